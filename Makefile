@@ -1,0 +1,23 @@
+# Two entry points: `make run` builds and starts Quenda, `make test` builds and runs every test.
+# Each installs what it needs first.
+
+BUILD_DIR ?= build
+JOBS ?= $(shell nproc)
+
+.PHONY: run test deps build clean
+
+deps:
+	@scripts/install-deps.sh --all
+
+build: deps
+	@cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	@cmake --build $(BUILD_DIR) -j $(JOBS)
+
+run: build
+	@$(BUILD_DIR)/bin/quenda
+
+test: build
+	@scripts/run-tests.sh $(BUILD_DIR) $(JOBS)
+
+clean:
+	rm -rf $(BUILD_DIR)

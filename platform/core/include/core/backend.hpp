@@ -1,0 +1,82 @@
+#pragma once
+// What a backend (the real desktop one, or the in-memory one that tests run on) provides to the
+// platform core. Unless said otherwise, a method is called on the event-loop thread only; the
+// core has already checked labels (valid, taken, known) before it calls.
+
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "platform/geometry.hpp"
+#include "platform/global_shortcut.hpp"
+#include "platform/input.hpp"
+#include "platform/json.hpp"
+#include "platform/result.hpp"
+#include "platform/webview.hpp"
+#include "platform/window.hpp"
+
+namespace platform {
+
+namespace detail {
+struct AppState;
+}
+
+// An event on its way to the pages.
+struct EventDelivery {
+    std::string event;
+    Json payload;
+    std::optional<std::string> target;  // none: every window and web view
+};
+
+class Backend {
+public:
+    virtual ~Backend() = default;
+
+    // --- the event loop ---
+    // Called once on the thread that will run the loop, before anything else.
+    virtual Status start(detail::AppState& app) = 0;
+    // Queues a task for the loop; any thread.
+    virtual void post(std::function<void()> task) = 0;
+    virtual bool on_loop_thread() const = 0;
+    // Serves the loop until quit; gives the exit code.
+    virtual int run_loop() = 0;
+    // Ends the loop with this exit code; any thread.
+    virtual void quit(int code) = 0;
+
+    // --- windows ---
+    virtual bool window_exists(const std::string& label) const = 0;
+    virtual Status create_window(const WindowOptions& options) = 0;
+    virtual Status show_window(const std::string& label) = 0;
+    virtual Status focus_window(const std::string& label) = 0;
+    virtual Status set_window_decorations(const std::string& label, bool decorations) = 0;
+    virtual Status set_window_title(const std::string& label, const std::string& title) = 0;
+    virtual Status set_window_position(const std::string& label, LogicalPosition position) = 0;
+    virtual Result<double> window_scale_factor(const std::string& label) = 0;
+
+    // --- web views ---
+    virtual bool webview_exists(const std::string& label) const = 0;
+    virtual Status add_child_webview(const std::string& window_label, const ChildWebviewOptions& options) = 0;
+    virtual Status set_webview_size(const std::string& label, LogicalSize size) = 0;
+    virtual Result<std::string> webview_url(const std::string& label) = 0;
+    virtual Status navigate_webview(const std::string& label, const std::string& url) = 0;
+    virtual Status eval_in_webview(const std::string& label, const std::string& script) = 0;
+    virtual Result<bool> devtools_open(const std::string& label) = 0;
+    virtual Status show_devtools(const std::string& label) = 0;
+    virtual Status hide_devtools(const std::string& label) = 0;
+
+    // --- events to pages ---
+    virtual void deliver_event(const EventDelivery& delivery) = 0;
+
+    // --- the system ---
+    // Any thread.
+    virtual PhysicalSize primary_screen_size() = 0;
+    // On the input listener's thread.
+    virtual Status install_input_hook(InputHook hook) = 0;
+    virtual void wait_for_input(const std::function<void(const InputEvent&)>& deliver) = 0;
+    // System-wide key grabs; their presses and releases come back through
+    // detail::deliver_shortcut_event.
+    virtual Status grab_shortcut(const Shortcut& shortcut) = 0;
+    virtual Status ungrab_shortcut(const Shortcut& shortcut) = 0;
+};
+
+}  // namespace platform

@@ -1,0 +1,7 @@
+#include "core/services.hpp"
+
+namespace platform::detail {
+
+std::vector<PluginPtr> framework_services() { return {}; }
+
+}  // namespace platform::detail

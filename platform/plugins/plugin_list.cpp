@@ -1,0 +1,37 @@
+// Plug-ins whose operations are not built yet answer every call as not found; their names and
+// places in the registration order are real. Each moves to a folder of its own when built.
+
+#include "plugins/plugins.hpp"
+
+namespace plugins {
+
+namespace {
+
+class NamedPlugin : public platform::Plugin {
+public:
+    explicit NamedPlugin(std::string name) : name_(std::move(name)) {}
+    std::string name() const override { return name_; }
+
+private:
+    std::string name_;
+};
+
+}  // namespace
+
+platform::PluginPtr notification_plugin() { return std::make_shared<NamedPlugin>("notification"); }
+platform::PluginPtr single_instance_plugin(SecondInstanceCallback) { return std::make_shared<NamedPlugin>("single-instance"); }
+platform::PluginPtr http_plugin() { return std::make_shared<NamedPlugin>("http"); }
+platform::PluginPtr autostart_plugin(AutostartLauncher, std::vector<std::string>) {
+    return std::make_shared<NamedPlugin>("autostart");
+}
+platform::PluginPtr clipboard_plugin() { return std::make_shared<NamedPlugin>("clipboard"); }
+platform::PluginPtr process_plugin() { return std::make_shared<NamedPlugin>("process"); }
+platform::PluginPtr updater_plugin() { return std::make_shared<NamedPlugin>("updater"); }
+platform::PluginPtr os_plugin() { return std::make_shared<NamedPlugin>("os"); }
+platform::PluginPtr dialog_plugin() { return std::make_shared<NamedPlugin>("dialog"); }
+platform::PluginPtr fs_plugin() { return std::make_shared<NamedPlugin>("fs"); }
+platform::PluginPtr shell_plugin() { return std::make_shared<NamedPlugin>("shell"); }
+platform::PluginPtr store_plugin() { return std::make_shared<NamedPlugin>("store"); }
+platform::PluginPtr window_decoration_plugin() { return std::make_shared<NamedPlugin>("window-decoration"); }
+
+}  // namespace plugins
