@@ -10,8 +10,7 @@ deps:
 	@scripts/install-deps.sh --all
 
 build: deps
-	@cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-	@cmake --build $(BUILD_DIR) -j $(JOBS)
+	@scripts/build.sh $(BUILD_DIR) $(JOBS)
 
 run: build
 	@$(BUILD_DIR)/bin/quenda
