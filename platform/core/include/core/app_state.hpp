@@ -15,6 +15,7 @@
 #include "platform/context.hpp"
 #include "platform/input.hpp"
 #include "platform/plugin.hpp"
+#include "platform/resources.hpp"
 #include "platform/window.hpp"
 
 namespace platform::detail {
@@ -45,6 +46,8 @@ struct AppState {
     std::mutex exit_mutex;
     std::optional<int> exit_requested;
     bool loop_running = false;
+
+    ResourceTable resources;
 
     std::weak_ptr<AppState> self;
     AppHandle handle() const { return AppHandle(self.lock()); }
