@@ -1,0 +1,45 @@
+// The route table picks the screen from the hash route; an unknown route leaves the page empty.
+import { act } from 'react';
+import { createRoot, type Root } from 'react-dom/client';
+import { afterEach, describe, expect, it } from 'vitest';
+import { App } from './App';
+
+(globalThis as { IS_REACT_ACT_ENVIRONMENT?: boolean }).IS_REACT_ACT_ENVIRONMENT = true;
+
+let root: Root | undefined;
+let container: HTMLElement | undefined;
+
+function renderAt(hash: string): HTMLElement {
+  window.location.hash = hash;
+  container = document.createElement('div');
+  container.id = 'root';
+  document.body.appendChild(container);
+  root = createRoot(container);
+  act(() => root!.render(<App />));
+  return container;
+}
+
+afterEach(() => {
+  act(() => root?.unmount());
+  container?.remove();
+  window.location.hash = '';
+});
+
+describe('route table', () => {
+  it.each([
+    ['', 'home'],
+    ['#/', 'home'],
+    ['#/toolbar', 'toolbar'],
+    ['#/toolbar?x=1', 'toolbar'],
+  ])('hash "%s" shows the %s screen', (hash, screen) => {
+    const page = renderAt(hash);
+    const shown = page.querySelectorAll('[data-screen]');
+    expect(shown).toHaveLength(1);
+    expect(shown[0].getAttribute('data-screen')).toBe(screen);
+  });
+
+  it.each(['#/nope', '#/toolbar/extra', '#/settings'])('hash "%s" renders nothing', (hash) => {
+    const page = renderAt(hash);
+    expect(page.innerHTML).toBe('');
+  });
+});
