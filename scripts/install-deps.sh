@@ -12,6 +12,16 @@ if [ "${1:-}" = "--desktop" ] || [ "${1:-}" = "--all" ]; then
   packages+=(libgtk-3-dev libwebkit2gtk-4.1-dev libx11-dev libxi-dev xvfb xdotool)
 fi
 
+# The interface is built with Node.js and npm, which the machine provides (not installed here).
+if ! command -v node >/dev/null 2>&1 || ! command -v npm >/dev/null 2>&1; then
+  echo "install-deps: node and npm are missing; the interface needs Node.js 20.19 or later with npm" >&2
+  exit 1
+fi
+if ! node -e 'const [a, b] = process.versions.node.split(".").map(Number); process.exit(a > 20 || (a === 20 && b >= 19) ? 0 : 1)'; then
+  echo "install-deps: Node.js $(node --version) is too old; the interface needs Node.js 20.19 or later" >&2
+  exit 1
+fi
+
 missing=()
 for package in "${packages[@]}"; do
   status=$(dpkg-query -W -f='${Status}' "$package" 2>/dev/null || true)
