@@ -1,7 +1,7 @@
-// Builds the interface into ui/dist, which the asset-table step compresses into the program.
-// The legacy plug-in adds the module polyfills, the module-support probe with its fallback
-// loader, and the no-module bundle, so the entry page also starts on engines without module
-// scripts.
+// Builds the interface into ui/dist (the CMake build passes its own --outDir), which the
+// asset-table step compresses into the program. The legacy plug-in adds the module polyfills,
+// the module-support probe with its fallback loader, and the no-module bundle, so the entry
+// page also starts on engines without module scripts.
 import legacy from '@vitejs/plugin-legacy';
 import { defineConfig } from 'vitest/config';
 
