@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   cmake g++ make pkg-config
   googletest libgtest-dev
-  nlohmann-json3-dev libidn2-dev libbrotli-dev libsodium-dev libcurl4-openssl-dev
+  nlohmann-json3-dev libidn2-dev libunistring-dev libbrotli-dev libsodium-dev libcurl4-openssl-dev
 )
 if [ "${1:-}" = "--desktop" ] || [ "${1:-}" = "--all" ]; then
   packages+=(libgtk-3-dev libwebkit2gtk-4.1-dev libx11-dev libxi-dev xvfb xdotool)
