@@ -9,7 +9,7 @@ packages=(
   nlohmann-json3-dev libidn2-dev libunistring-dev libbrotli-dev libsodium-dev libcurl4-openssl-dev
 )
 if [ "${1:-}" = "--desktop" ] || [ "${1:-}" = "--all" ]; then
-  packages+=(libgtk-3-dev libwebkit2gtk-4.1-dev libx11-dev libxi-dev xvfb xdotool)
+  packages+=(libgtk-3-dev libwebkit2gtk-4.1-dev libx11-dev libxi-dev libxrandr-dev xvfb xdotool)
 fi
 
 # The interface is built with Node.js and npm, which the machine provides (not installed here).

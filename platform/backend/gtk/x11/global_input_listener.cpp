@@ -1,0 +1,205 @@
+#include "x11/global_input_listener.hpp"
+
+#include <poll.h>
+
+#include <algorithm>
+#include <cerrno>
+
+#include "error_trap.hpp"
+#include "primary_monitor.hpp"
+#include "wake_pipe.hpp"
+#include "xlib.hpp"
+
+namespace platform::x11 {
+
+namespace {
+
+const char* hook_name(InputHook hook) { return hook == InputHook::keyboard ? "keyboard hook" : "mouse hook"; }
+
+bool is_wheel(int button) { return button >= 4 && button <= 7; }
+
+}  // namespace
+
+GlobalInputListener::GlobalInputListener(std::string display_name)
+    : display_name_(std::move(display_name)), wake_(std::make_unique<WakePipe>()) {}
+
+GlobalInputListener::~GlobalInputListener() {
+    // Xlib would end the process on any request over a dead connection, closing included.
+    if (display_ && !connection_lost_) XCloseDisplay(display_);
+}
+
+Status GlobalInputListener::connect(const char* hook) {
+    std::string prefix = std::string(hook) + ": ";
+    if (!wake_->ok()) return make_error(prefix + "cannot create a wake-up pipe");
+    display_ = XOpenDisplay(display_name_.empty() ? nullptr : display_name_.c_str());
+    if (!display_) {
+        const char* name = display_name_.empty() ? XDisplayName(nullptr) : display_name_.c_str();
+        if (!name || !*name) return make_error(prefix + "no X display (DISPLAY is not set)");
+        return make_error(prefix + "cannot connect to X display \"" + name + "\"");
+    }
+    int event_base = 0;
+    int error_base = 0;
+    if (!XQueryExtension(display_, "XInputExtension", &xi_opcode_, &event_base, &error_base)) {
+        XCloseDisplay(display_);
+        display_ = nullptr;
+        return make_error(prefix + "the X server has no XInput extension");
+    }
+    // Raw events from master devices, delivered even while another client grabs the device,
+    // came with XInput 2.1.
+    int major = 2;
+    int minor = 2;
+    int answer;
+    {
+        ErrorTrap trap(display_);
+        answer = XIQueryVersion(display_, &major, &minor);
+        trap.sync();
+    }
+    if (answer != Success || major < 2 || (major == 2 && minor < 1)) {
+        XCloseDisplay(display_);
+        display_ = nullptr;
+        if (answer != Success) return make_error(prefix + "the X server lacks XInput 2");
+        return make_error(prefix + "the X server has XInput " + std::to_string(major) + "." + std::to_string(minor) +
+                          ", XInput 2.1 or later is needed");
+    }
+    return Status::success();
+}
+
+Status GlobalInputListener::install(InputHook hook) {
+    const char* name = hook_name(hook);
+    if (!display_) {
+        if (connection_lost_) return make_error(std::string(name) + ": the X display is gone");
+        if (Status connected = connect(name); !connected) return connected;
+    }
+    Window root = DefaultRootWindow(display_);
+
+    static_assert(XI_RawMotion < 8 * sizeof selected_, "the raw-event bits fit the mask");
+    unsigned char bits[sizeof selected_];
+    std::copy(std::begin(selected_), std::end(selected_), bits);
+    if (hook == InputHook::keyboard) {
+        XISetMask(bits, XI_RawKeyPress);
+        XISetMask(bits, XI_RawKeyRelease);
+    } else {
+        XISetMask(bits, XI_RawMotion);
+        XISetMask(bits, XI_RawButtonPress);
+        XISetMask(bits, XI_RawButtonRelease);
+    }
+    XIEventMask mask;
+    mask.deviceid = XIAllMasterDevices;
+    mask.mask_len = sizeof bits;
+    mask.mask = bits;
+    {
+        ErrorTrap trap(display_);
+        XISelectEvents(display_, root, &mask, 1);
+        if (!trap.sync())
+            return make_error(std::string(name) + ": selecting raw input on the root window failed: " + trap.error_text());
+    }
+    std::copy(std::begin(bits), std::end(bits), selected_);
+
+    if (hook == InputHook::mouse && randr_event_base_ < 0) {
+        // Positions are reported from the primary monitor's corner, which moves when the user
+        // rearranges monitors. Outputs and CRTCs changing come as XRandR events; a monitor
+        // layout set by a program (XRandR 1.5) only as a ConfigureNotify of the root window.
+        int error_base = 0;
+        if (XRRQueryExtension(display_, &randr_event_base_, &error_base))
+            XRRSelectInput(display_, root, RRScreenChangeNotifyMask | RRCrtcChangeNotifyMask | RROutputChangeNotifyMask);
+        else
+            randr_event_base_ = -1;
+        XSelectInput(display_, root, StructureNotifyMask);
+        refresh_primary_origin();
+    }
+    return Status::success();
+}
+
+void GlobalInputListener::refresh_primary_origin() {
+    MonitorRect primary = primary_monitor(display_);
+    origin_x_ = primary.x;
+    origin_y_ = primary.y;
+}
+
+void GlobalInputListener::wait(const std::function<void(const InputEvent&)>& deliver) {
+    while (!stopping_) {
+        if (display_) {
+            while (XPending(display_)) {
+                XEvent event;
+                XNextEvent(display_, &event);
+                handle(event, deliver);
+                if (stopping_) return;
+            }
+        }
+        pollfd fds[2] = {{wake_->read_fd(), POLLIN, 0}, {display_ ? ConnectionNumber(display_) : -1, POLLIN, 0}};
+        if (poll(fds, 2, -1) < 0) {
+            if (errno == EINTR) continue;
+            return;
+        }
+        if (fds[0].revents & POLLIN) wake_->drain();
+        if (fds[1].revents & (POLLERR | POLLHUP | POLLNVAL)) {
+            connection_lost_ = true;
+            return;
+        }
+    }
+}
+
+void GlobalInputListener::stop() {
+    stopping_ = true;
+    wake_->wake();
+}
+
+void GlobalInputListener::handle(XEvent& event, const std::function<void(const InputEvent&)>& deliver) {
+    bool layout_changed = event.type == ConfigureNotify ||
+                          (randr_event_base_ >= 0 && (event.type == randr_event_base_ + RRScreenChangeNotify ||
+                                                      event.type == randr_event_base_ + RRNotify));
+    if (layout_changed) {
+        XRRUpdateConfiguration(&event);
+        refresh_primary_origin();
+        return;
+    }
+    if (event.type != GenericEvent || event.xcookie.extension != xi_opcode_) return;
+    if (!XGetEventData(display_, &event.xcookie)) return;
+    const auto* raw = static_cast<const XIRawEvent*>(event.xcookie.data);
+    InputEvent input;
+    bool report = true;
+    bool needs_position = true;
+    switch (raw->evtype) {
+        case XI_RawMotion:
+            input.kind = InputEvent::Kind::mouse_move;
+            break;
+        case XI_RawButtonPress:
+            input.kind = is_wheel(raw->detail) ? InputEvent::Kind::wheel : InputEvent::Kind::button_press;
+            break;
+        case XI_RawButtonRelease:
+            // A wheel step is one press and one release; it is reported once, as its press.
+            report = !is_wheel(raw->detail);
+            input.kind = InputEvent::Kind::button_release;
+            break;
+        case XI_RawKeyPress:
+            input.kind = InputEvent::Kind::key_press;
+            needs_position = false;
+            break;
+        case XI_RawKeyRelease:
+            input.kind = InputEvent::Kind::key_release;
+            needs_position = false;
+            break;
+        default:
+            report = false;
+    }
+    XFreeEventData(display_, &event.xcookie);
+    if (!report) return;
+    if (needs_position) {
+        // Raw events carry device deltas, not positions: ask where the pointer is now. The server
+        // has applied the motion before it answers.
+        Window root_return = 0;
+        Window child = 0;
+        int root_x = 0;
+        int root_y = 0;
+        int window_x = 0;
+        int window_y = 0;
+        unsigned int buttons = 0;
+        XQueryPointer(display_, DefaultRootWindow(display_), &root_return, &child, &root_x, &root_y, &window_x,
+                      &window_y, &buttons);
+        input.x = root_x - origin_x_;
+        input.y = root_y - origin_y_;
+    }
+    deliver(input);
+}
+
+}  // namespace platform::x11
