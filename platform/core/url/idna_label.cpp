@@ -10,6 +10,7 @@
 #include <optional>
 #include <vector>
 
+#include "platform/json.hpp"
 #include "punycode.hpp"
 
 namespace platform::url_detail {
@@ -40,7 +41,7 @@ Idn2Result run_idn2(const std::string& label) {
 }
 
 Error refusal(std::string_view label, int rc) {
-    return make_error("the host name label \"" + std::string(label) + "\" is not a valid international domain name (" +
+    return make_error("the host name label " + quote_debug(label) + " is not a valid international domain name (" +
                       idn2_strerror(rc) + ")");
 }
 
