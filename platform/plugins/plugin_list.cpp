@@ -19,7 +19,6 @@ private:
 }  // namespace
 
 platform::PluginPtr notification_plugin() { return std::make_shared<NamedPlugin>("notification"); }
-platform::PluginPtr single_instance_plugin(SecondInstanceCallback) { return std::make_shared<NamedPlugin>("single-instance"); }
 platform::PluginPtr http_plugin() { return std::make_shared<NamedPlugin>("http"); }
 platform::PluginPtr autostart_plugin(AutostartLauncher, std::vector<std::string>) {
     return std::make_shared<NamedPlugin>("autostart");

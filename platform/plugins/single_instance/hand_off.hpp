@@ -1,0 +1,60 @@
+#pragma once
+// The second-start hand-off between two processes of the same user: the second start connects
+// to the running instance's endpoint (a Unix stream socket), sends its working directory and
+// arguments, and waits for one acknowledgement byte, written once the running instance's
+// callback has returned.
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+#include "platform/result.hpp"
+
+namespace plugins::single_instance {
+
+struct HandOff {
+    std::vector<std::string> args;  // program path first
+    std::string cwd;
+};
+
+// "cwd|arg0|arg1|..." followed by a NUL byte.
+std::string encode_hand_off(const std::string& cwd, const std::vector<std::string>& args);
+// Splits at every "|": the first piece is the working directory, the others the arguments.
+// Bytes that are not UTF-8 become U+FFFD, since the pieces travel on as JSON text.
+HandOff decode_hand_off(std::string_view text);
+
+// Sends the message to the endpoint and waits for the acknowledgement. False when no endpoint
+// answers there (none, stale, another user's) or it closed without acknowledging.
+bool hand_over(const std::filesystem::path& endpoint, const std::string& message);
+
+// The running instance's side: accepts connections on a thread of its own, one at a time, and
+// gives each hand-off to `receive`, which returns true once it has been handled (the sender is
+// then acknowledged). Connections from other users are dropped unread.
+class HandOffEndpoint {
+public:
+    using Receiver = std::function<bool(HandOff)>;
+
+    static platform::Result<std::unique_ptr<HandOffEndpoint>> open(const std::filesystem::path& path, Receiver receive);
+    ~HandOffEndpoint();  // stops accepting and removes the socket file
+
+    HandOffEndpoint(const HandOffEndpoint&) = delete;
+    HandOffEndpoint& operator=(const HandOffEndpoint&) = delete;
+
+private:
+    struct Shared;
+    HandOffEndpoint(std::shared_ptr<Shared> shared, std::filesystem::path path);
+
+    std::shared_ptr<Shared> shared_;
+    std::filesystem::path path_;
+    std::thread thread_;
+};
+
+// The directory that holds the instance lock and the endpoint: $XDG_RUNTIME_DIR, or else a
+// directory of this user only under /tmp, named after the identifier.
+platform::Result<std::filesystem::path> instance_directory(const std::string& identifier);
+
+}  // namespace plugins::single_instance

@@ -1,0 +1,234 @@
+// A second start of the program: the running instance's report line, the "single-instance"
+// event and window "main" brought forward; and the hand-off itself between two real processes
+// through the single-instance plug-in.
+
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/file.h>
+#include <sys/wait.h>
+
+#include "host_test_support.hpp"
+#include "lib/second_instance.hpp"
+
+extern char** environ;
+
+using host_test::TempDir;
+using platform::headless::TestApp;
+
+namespace fs = std::filesystem;
+
+TEST(SecondStartReport, QuotesEveryArgumentAndLeavesTheDirectoryAsItIs) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string cwd;
+        std::string line;
+    } cases[] = {
+        {{"C:\\Program Files\\Quenda\\quenda.exe", "--hidden"}, "C:\\Work",
+         "Quenda, [\"C:\\\\Program Files\\\\Quenda\\\\quenda.exe\", \"--hidden\"], C:\\Work"},
+        {{"/usr/bin/quenda", "say \"hi\"", "line\nbreak", "tab\there", "esc\x1b", "nul\0x"}, "/home/a b",
+         "Quenda, [\"/usr/bin/quenda\", \"say \\\"hi\\\"\", \"line\\nbreak\", \"tab\\there\", \"esc\\u{1b}\", \"nul\"], "
+         "/home/a b"},
+        {{"q", "", "日本", "cr\r"}, "", "Quenda, [\"q\", \"\", \"日本\", \"cr\\r\"], "},
+        {{}, "/", "Quenda, [], /"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(quenda::second_start_report("Quenda", c.args, c.cwd), c.line);
+    EXPECT_EQ(quenda::second_start_report("Quenda", {std::string("a\0b", 3)}, "/"), "Quenda, [\"a\\0b\"], /");
+}
+
+TEST(SecondStartEvent, PayloadHasArgsThenCwd) {
+    EXPECT_EQ(quenda::single_instance_payload({"C:\\quenda.exe", "--hidden"}, "C:\\Work").dump(),
+              R"({"args":["C:\\quenda.exe","--hidden"],"cwd":"C:\\Work"})");
+    EXPECT_EQ(quenda::single_instance_payload({}, "").dump(), R"({"args":[],"cwd":""})");
+}
+
+TEST(SecondInstance, ReportsEmitsToEveryoneAndBringsMainForward) {
+    TestApp app({}, platform::headless::test_context());
+    auto handle = app.started();
+    ASSERT_TRUE(handle);
+    app.backend().listen("main", "single-instance", std::nullopt);
+    host_test::CapturedFd out(STDOUT_FILENO);
+    quenda::on_second_instance(*handle, {"/opt/quenda", "a", "b", "c"}, "/home/ada");
+    app.backend().drain();
+    EXPECT_EQ(out.text(), "Quenda Test, [\"/opt/quenda\", \"a\", \"b\", \"c\"], /home/ada\n");
+    auto deliveries = app.backend().deliveries();
+    ASSERT_EQ(deliveries.size(), 1u);
+    EXPECT_EQ(deliveries[0].event, "single-instance");
+    EXPECT_FALSE(deliveries[0].target);  // every window and web view
+    EXPECT_EQ(deliveries[0].payload.dump(), R"({"args":["/opt/quenda","a","b","c"],"cwd":"/home/ada"})");
+    EXPECT_EQ(app.backend().received_events().size(), 1u);
+    EXPECT_EQ(app.backend().window("main")->operations, (std::vector<std::string>{"show", "focus"}));
+    EXPECT_TRUE(app.backend().window("main")->focused);
+}
+
+TEST(SecondInstance, WithoutWindowMainTheStartIsStillReported) {
+    auto context = platform::headless::test_context();
+    context.config.windows.clear();
+    TestApp app({}, context);
+    auto handle = app.started();
+    ASSERT_TRUE(handle);
+    host_test::CapturedFd out(STDOUT_FILENO);
+    quenda::on_second_instance(*handle, {"/opt/quenda"}, "/");
+    app.backend().drain();
+    EXPECT_EQ(out.text(), "Quenda Test, [\"/opt/quenda\"], /\n");
+    EXPECT_EQ(app.backend().deliveries().size(), 1u);
+}
+
+namespace {
+
+// One run of the probe program, its standard input and output on pipes.
+class Probe {
+public:
+    Probe(const fs::path& runtime_dir, const std::vector<std::string>& args, const fs::path& cwd) {
+        std::vector<std::string> env;
+        for (char** entry = environ; *entry; ++entry) {
+            std::string_view text(*entry);
+            if (!text.starts_with("XDG_RUNTIME_DIR=") && !text.starts_with("KEYBOARD_ONLY=")) env.emplace_back(text);
+        }
+        env.push_back("XDG_RUNTIME_DIR=" + runtime_dir.string());
+        std::vector<char*> argv, envp;
+        std::vector<std::string> all_args = {SECOND_INSTANCE_PROBE};
+        all_args.insert(all_args.end(), args.begin(), args.end());
+        for (auto& arg : all_args) argv.push_back(arg.data());
+        argv.push_back(nullptr);
+        for (auto& entry : env) envp.push_back(entry.data());
+        envp.push_back(nullptr);
+
+        int in[2], out[2];
+        if (::pipe2(in, O_CLOEXEC) != 0 || ::pipe2(out, O_CLOEXEC) != 0) throw std::runtime_error("pipe");
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            // Only async-signal-safe calls between fork and exec.
+            ::dup2(in[0], STDIN_FILENO);
+            ::dup2(out[1], STDOUT_FILENO);
+            if (::chdir(cwd.c_str()) != 0) ::_exit(126);
+            ::execve(argv[0], argv.data(), envp.data());
+            ::_exit(127);
+        }
+        ::close(in[0]);
+        ::close(out[1]);
+        in_ = in[1];
+        out_ = out[0];
+    }
+
+    ~Probe() {
+        close_input();
+        if (out_ >= 0) ::close(out_);
+        if (pid_ > 0 && !exit_code_) {
+            ::kill(pid_, SIGKILL);
+            ::waitpid(pid_, nullptr, 0);
+        }
+    }
+
+    // Reads its output until it holds `text`, for at most 20 seconds.
+    bool read_until(const std::string& text) {
+        auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (output_.find(text) == std::string::npos) {
+            auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+            if (left.count() <= 0) return false;
+            pollfd watched{out_, POLLIN, 0};
+            if (::poll(&watched, 1, static_cast<int>(left.count())) <= 0) continue;
+            char buffer[4096];
+            ssize_t got = ::read(out_, buffer, sizeof buffer);
+            if (got <= 0) return output_.find(text) != std::string::npos;
+            output_.append(buffer, static_cast<std::size_t>(got));
+        }
+        return true;
+    }
+
+    void close_input() {
+        if (in_ >= 0) ::close(in_);
+        in_ = -1;
+    }
+
+    // Its exit code once it has ended, waiting at most 20 seconds.
+    std::optional<int> exit_code() {
+        if (exit_code_) return exit_code_;
+        auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (std::chrono::steady_clock::now() < end) {
+            int status = 0;
+            if (::waitpid(pid_, &status, WNOHANG) == pid_) {
+                exit_code_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+                return exit_code_;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return std::nullopt;
+    }
+
+    void kill() {
+        ::kill(pid_, SIGKILL);
+        exit_code();
+    }
+
+    const std::string& output() const { return output_; }
+
+private:
+    pid_t pid_ = -1;
+    int in_ = -1;
+    int out_ = -1;
+    std::string output_;
+    std::optional<int> exit_code_;
+};
+
+class TwoProcesses : public ::testing::Test {
+protected:
+    void SetUp() override {
+        fs::create_directory(runtime());
+        fs::permissions(runtime(), fs::perms::owner_all);
+        fs::create_directory(work());
+    }
+    fs::path runtime() const { return root_.path() / "run"; }
+    fs::path work() const { return fs::canonical(root_.path()) / "C:\\Work dir"; }
+
+    TempDir root_;
+};
+
+}  // namespace
+
+TEST_F(TwoProcesses, ASecondStartIsHandedOverAndEndsWithExitCodeZero) {
+    Probe first(runtime(), {}, root_.path());
+    ASSERT_TRUE(first.read_until("ready\n")) << first.output();
+
+    Probe second(runtime(), {"a", "b|c"}, work());
+    EXPECT_EQ(second.exit_code(), 0);
+    second.read_until("\n");  // whatever it wrote before it ended
+    EXPECT_EQ(second.output(), "");  // it never built a window or ran setup
+
+    std::string args = std::string("\"") + SECOND_INSTANCE_PROBE + "\", \"a\", \"b\", \"c\"";
+    std::string json_args = std::string("[\"") + SECOND_INSTANCE_PROBE + "\",\"a\",\"b\",\"c\"]";
+    ASSERT_TRUE(first.read_until("main: show,focus,\n")) << first.output();
+    EXPECT_EQ(first.output(), "ready\nQuenda Test, [" + args + "], " + work().string() +
+                                  "\nevent: single-instance {\"args\":" + json_args + ",\"cwd\":" +
+                                  platform::Json(work().string()).dump() + "}\nmain: show,focus,\n");
+
+    first.close_input();
+    EXPECT_EQ(first.exit_code(), 0);
+}
+
+TEST_F(TwoProcesses, AHeldLockWithoutEndpointStartsAFurtherInstance) {
+    int lock = ::open((runtime() / "app.quenda.test.app-sim").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    ASSERT_GE(lock, 0);
+    ASSERT_EQ(::flock(lock, LOCK_EX | LOCK_NB), 0);
+    Probe further(runtime(), {"x"}, root_.path());
+    EXPECT_TRUE(further.read_until("ready\n")) << further.output();
+    further.close_input();
+    EXPECT_EQ(further.exit_code(), 0);
+    ::close(lock);
+}
+
+TEST_F(TwoProcesses, AnInstanceThatDiedLeavesNothingThatBlocksTheNext) {
+    {
+        Probe killed(runtime(), {}, root_.path());
+        ASSERT_TRUE(killed.read_until("ready\n"));
+        killed.kill();
+    }
+    EXPECT_TRUE(fs::exists(runtime() / "app.quenda.test.app-sic"));  // its endpoint is stale now
+
+    Probe next(runtime(), {}, root_.path());
+    ASSERT_TRUE(next.read_until("ready\n")) << next.output();
+    Probe second(runtime(), {"--hidden"}, work());
+    EXPECT_EQ(second.exit_code(), 0);
+    EXPECT_TRUE(next.read_until("main: show,focus,\n")) << next.output();
+    EXPECT_NE(next.output().find("\"--hidden\"], " + work().string() + "\n"), std::string::npos) << next.output();
+}
