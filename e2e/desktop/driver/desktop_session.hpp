@@ -1,0 +1,108 @@
+#pragma once
+// One desktop test run: a private X server (Xvfb), a program under test started on it with its
+// own home folder, and the control channel to that program's pages (see
+// host/control_plugin.hpp). Everything is torn down when the session goes.
+
+#include <sys/types.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <filesystem>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace e2e {
+
+using Json = nlohmann::json;
+using namespace std::chrono_literals;
+
+// The outcome of a script run in a page.
+struct PageResult {
+    bool ok = false;
+    Json value;         // when ok
+    std::string error;  // otherwise (also "timed out")
+};
+
+// A private X server for one test.
+class XServer {
+public:
+    XServer();
+    ~XServer();
+    XServer(const XServer&) = delete;
+    XServer& operator=(const XServer&) = delete;
+    bool ok() const { return !display_.empty(); }
+    const std::string& display() const { return display_; }
+
+private:
+    pid_t pid_ = -1;
+    std::string display_;  // ":N"
+};
+
+class DesktopSession {
+public:
+    struct Options {
+        std::filesystem::path program;
+        std::vector<std::string> args;
+        std::map<std::string, std::string> env;  // added to the program's environment
+    };
+
+    explicit DesktopSession(Options options);
+    ~DesktopSession();
+    DesktopSession(const DesktopSession&) = delete;
+    DesktopSession& operator=(const DesktopSession&) = delete;
+
+    // False (with a reason) when the X server or the program could not start.
+    bool started(std::string* why = nullptr) const;
+    // Waits for the program's E2E {"ready": true}.
+    bool wait_ready(std::chrono::milliseconds timeout = 30s);
+    // Runs `script` (the body of an async function) in the web view's page.
+    PageResult run(const std::string& webview, const std::string& script, std::chrono::milliseconds timeout = 15s);
+    // Runs `script` again and again until it gives true (or the time is up).
+    bool wait_until(const std::string& webview, const std::string& script, std::chrono::milliseconds timeout = 15s);
+
+    const std::string& display() const { return x_.display(); }
+    const std::filesystem::path& home() const { return home_; }
+    pid_t pid() const { return pid_; }
+    // Lines the program wrote to standard output that are not control lines.
+    std::vector<std::string> output_lines() const;
+    std::string error_output() const;
+    // Waits for the program to end by itself; its exit status (-1 when it did not end in time).
+    int wait_exit(std::chrono::milliseconds timeout);
+
+    // Runs a command on this session's display (DISPLAY set); its standard output.
+    std::string run_on_display(const std::string& command) const;
+    // Saves the whole screen as a PNG.
+    bool screenshot(const std::filesystem::path& file) const;
+
+private:
+    void read_output(int fd);
+
+    XServer x_;
+    std::filesystem::path home_;
+    pid_t pid_ = -1;
+    int to_program_ = -1;
+    std::string start_error_;
+    std::filesystem::path stderr_file_;
+    std::thread reader_;
+    int exit_status_ = -1;
+    bool exited_ = false;
+
+    mutable std::mutex mutex_;
+    std::condition_variable changed_;
+    bool ready_ = false;
+    std::map<long long, PageResult> results_;
+    std::vector<std::string> other_lines_;
+    long long next_id_ = 1;
+};
+
+// A file path in the test build folder for this test's screenshot.
+std::filesystem::path screenshot_path(const std::string& name);
+
+}  // namespace e2e

@@ -1,0 +1,188 @@
+// The desktop backend on its own: own pages served from an asset table, the command bridge,
+// events by target, scripts handed over before a page has loaded, and what a remote page may
+// reach.
+
+#include <gtest/gtest.h>
+
+#include "desktop_session.hpp"
+#include "local_site.hpp"
+
+namespace e2e {
+namespace {
+
+class SmokeTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string why;
+        ASSERT_TRUE(session.started(&why)) << why;
+        ASSERT_TRUE(session.wait_ready()) << session.error_output();
+    }
+
+    void TearDown() override {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        session.screenshot(screenshot_path(std::string("smoke-") + info->name()));
+    }
+
+    // Runs a script that must succeed; its value.
+    Json page(const std::string& webview, const std::string& script) {
+        auto result = session.run(webview, script);
+        EXPECT_TRUE(result.ok) << script << "\n-> " << result.error;
+        return result.value;
+    }
+
+    Json invoke(const std::string& command, const Json& args) {
+        return page("main", "return await window.__QUENDA__.invoke(" + Json(command).dump() + ", " + args.dump() + ");");
+    }
+
+    void open_window(const std::string& label, const std::string& page_path) {
+        invoke("open_window", {{"label", label}, {"page", page_path}});
+        ASSERT_TRUE(session.wait_until(label, "return document.readyState === 'complete';"));
+    }
+
+    LocalSite site;
+    DesktopSession session{{E2E_SMOKE_HOST, {}, {}}};
+};
+
+TEST_F(SmokeTest, CallFromAnOwnPageComesBackWithItsArgumentsAndSource) {
+    Json echoed = invoke("echo", {{"a", 1}, {"b", "x"}, {"nested", {1.5, nullptr}}});
+    EXPECT_EQ(echoed["args"], (Json{{"a", 1}, {"b", "x"}, {"nested", {1.5, nullptr}}}));
+    EXPECT_EQ(echoed["source"]["kind"], "own_page");
+    EXPECT_EQ(echoed["source"]["window"], "main");
+    EXPECT_EQ(echoed["source"]["webview"], "main");
+    EXPECT_EQ(echoed["source"]["url"], "quenda://localhost/index.html");
+}
+
+TEST_F(SmokeTest, AnswersAreDataNeverScript) {
+    // Texts that would break out of a string literal come back unchanged and run nothing.
+    const std::string tricky = "</script>'\"); window.__injected = true; //\u2028\\";
+    EXPECT_EQ(invoke("echo", {{"text", tricky}})["args"]["text"], tricky);
+    EXPECT_EQ(page("main", "return window.__injected === undefined;"), true);
+}
+
+TEST_F(SmokeTest, BytesTravelAsRawBytes) {
+    Json echoed = page("main", "return await window.__QUENDA__.invoke('echo', new Uint8Array([0, 1, 255]));");
+    EXPECT_EQ(echoed["bytes"], (Json{0, 1, 255}));
+}
+
+TEST_F(SmokeTest, FailedCallsRejectWithTheirText) {
+    struct Case {
+        std::string call;
+        std::string rejection;
+    };
+    const Case cases[] = {
+        {"window.__QUENDA__.invoke('no_such_command', {})", "Command no_such_command not found"},
+        {"window.__QUENDA__.invoke('url', {label: 'nowhere'})", "no web view"},
+    };
+    for (const auto& c : cases) {
+        Json outcome = page("main", "try { await " + c.call + "; return 'resolved'; } catch (e) { return e; }");
+        EXPECT_EQ(outcome, c.rejection) << c.call;
+    }
+}
+
+TEST_F(SmokeTest, OwnOriginServesTheTableWithItsFallbacks) {
+    EXPECT_EQ(page("main", "return document.title;"), "Smoke entry");
+    // A module script runs only when it comes with a script content type.
+    EXPECT_EQ(page("main", "return window.__moduleLoaded === true;"), true);
+    EXPECT_EQ(page("main", "return (await (await fetch('/second.html')).text()).includes('second page');"), true);
+    EXPECT_EQ(page("main", "return (await (await fetch('/no/such/page')).text()).includes('smoke entry page');"), true);
+}
+
+TEST_F(SmokeTest, EventsReachListenersByTheirTarget) {
+    open_window("second", "second.html");
+    const std::string listen = R"(
+        window.__got = [];
+        const add = (tag, options) => window.__QUENDA__.listen('ping', (e) => window.__got.push(tag + ':' + e.payload), options);
+        window.__unlisten = await add('any');
+        await add('to-main', { target: 'main' });
+        await add('to-second', { target: 'second' });
+        return true;)";
+    page("main", listen);
+    page("second", listen);
+
+    auto emit = [&](Json args, const std::string& payload) {
+        args["event"] = "ping";
+        args["payload"] = payload;
+        invoke("emit", args);
+    };
+    emit(Json::object(), "all");
+    emit({{"target", "main"}}, "main");
+    emit({{"target", "second"}}, "second");
+    page("main", "window.__unlisten(); return true;");
+    emit(Json::object(), "after");
+
+    ASSERT_TRUE(session.wait_until("main", "return window.__got.includes('to-second:after');"));
+    ASSERT_TRUE(session.wait_until("second", "return window.__got.includes('any:after');"));
+    Json expected_main = {"any:all", "to-main:all", "to-second:all", "any:main", "to-main:main",
+                          "any:second", "to-second:second", "to-main:after", "to-second:after"};
+    Json expected_second = {"any:all", "to-main:all", "to-second:all", "any:main", "to-main:main",
+                            "any:second", "to-second:second", "any:after", "to-main:after", "to-second:after"};
+    EXPECT_EQ(page("main", "return window.__got;"), expected_main);
+    EXPECT_EQ(page("second", "return window.__got;"), expected_second);
+}
+
+TEST_F(SmokeTest, ScriptHandedOverBeforeTheFirstLoadIsNotLost) {
+    open_window("second", "second.html");
+    EXPECT_EQ(page("second", "return window.__early;"), 1);
+}
+
+TEST_F(SmokeTest, RemotePageGetsOnlyTheNotificationChannel) {
+    site.page("/remote", "<!doctype html><title>Remote</title><body>remote site</body>");
+    invoke("open_window", {{"label", "web"}});
+    invoke("add_view", {{"window", "web"},
+                        {"label", "web_main"},
+                        {"url", site.url("/remote")},
+                        {"initScript", "document.documentElement.dataset.init = 'ran';"},
+                        {"y", 40},
+                        {"width", 300},
+                        {"height", 200}});
+    const std::string probe = R"(
+        const report = (text) => fetch('/report?' + encodeURIComponent(text));
+        const attempt = (command) => window.__QUENDA__.invoke(command, {label: 'web_main', code: '1'})
+            .then(() => 'resolved', (e) => String(e));
+        Promise.all([attempt('echo'), attempt('run_eval'), attempt('eval'), attempt('notification:is_permission_granted')])
+            .then((outcomes) => report('probe:' + JSON.stringify({
+                outcomes, listen: typeof window.__QUENDA__.listen, init: document.documentElement.dataset.init,
+                width: window.innerWidth, height: window.innerHeight })));)";
+    invoke("eval", {{"label", "web_main"}, {"code", probe}});
+    auto report = site.wait_report("probe:", 15s);
+    ASSERT_TRUE(report) << "the remote page did not report";
+    Json seen = Json::parse(report->report.substr(6));
+    for (int i = 0; i < 3; ++i)
+        EXPECT_NE(seen["outcomes"][i].get<std::string>().find("not allowed"), std::string::npos) << seen["outcomes"][i];
+    // The notification operations pass the grants (here no plug-in answers them).
+    EXPECT_EQ(seen["outcomes"][3], "Command notification:is_permission_granted not found");
+    EXPECT_EQ(seen["listen"], "undefined");
+    EXPECT_EQ(seen["init"], "ran");
+    EXPECT_EQ(seen["width"], 300);
+    EXPECT_EQ(seen["height"], 200);
+    EXPECT_EQ(invoke("url", {{"label", "web_main"}}), site.url("/remote"));
+}
+
+TEST_F(SmokeTest, UserAgentIsPassedOnUnchanged) {
+    struct Case {
+        std::string label;
+        std::optional<std::string> user_agent;
+    };
+    const Case cases[] = {{"given", "QuendaTest/1.0 (probe)"}, {"empty", ""}};
+    invoke("open_window", {{"label", "web"}});
+    for (const auto& c : cases) {
+        site.page("/ua-" + c.label, "<!doctype html><body>ua</body>");
+        Json args{{"window", "web"}, {"label", "web_" + c.label}, {"url", site.url("/ua-" + c.label)}};
+        if (c.user_agent) args["userAgent"] = *c.user_agent;
+        invoke("add_view", args);
+    }
+    auto seen = [&](const std::string& path) -> std::string {
+        for (int attempt = 0; attempt < 150; ++attempt) {
+            for (const auto& request : site.requests())
+                if (request.path == path) return request.user_agent;
+            std::this_thread::sleep_for(100ms);
+        }
+        return "(no request)";
+    };
+    EXPECT_EQ(seen("/ua-given"), "QuendaTest/1.0 (probe)");
+    // WebKit takes an empty user agent as its own default.
+    EXPECT_NE(seen("/ua-empty").find("AppleWebKit"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace e2e

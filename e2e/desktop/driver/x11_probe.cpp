@@ -1,0 +1,82 @@
+#include "x11_probe.hpp"
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+
+#include <functional>
+
+namespace e2e {
+
+namespace {
+
+std::string window_title(Display* display, Window window) {
+    Atom net_wm_name = XInternAtom(display, "_NET_WM_NAME", False);
+    Atom utf8 = XInternAtom(display, "UTF8_STRING", False);
+    Atom type;
+    int format;
+    unsigned long count, remaining;
+    unsigned char* data = nullptr;
+    std::string title;
+    if (XGetWindowProperty(display, window, net_wm_name, 0, 1024, False, utf8, &type, &format, &count, &remaining,
+                           &data) == Success && data) {
+        title.assign(reinterpret_cast<char*>(data), count);
+        XFree(data);
+        return title;
+    }
+    char* name = nullptr;
+    if (XFetchName(display, window, &name) && name) {
+        title = name;
+        XFree(name);
+    }
+    return title;
+}
+
+bool motif_decorated(Display* display, Window window) {
+    Atom hints_atom = XInternAtom(display, "_MOTIF_WM_HINTS", False);
+    Atom type;
+    int format;
+    unsigned long count, remaining;
+    unsigned char* data = nullptr;
+    bool decorated = true;
+    if (XGetWindowProperty(display, window, hints_atom, 0, 5, False, AnyPropertyType, &type, &format, &count,
+                           &remaining, &data) == Success && data) {
+        auto* hints = reinterpret_cast<unsigned long*>(data);
+        const unsigned long decorations_flag = 1UL << 1;
+        if (count >= 3 && (hints[0] & decorations_flag)) decorated = hints[2] != 0;
+        XFree(data);
+    }
+    return decorated;
+}
+
+}  // namespace
+
+std::optional<WindowFacts> find_window(const std::string& display_name, const std::string& title) {
+    Display* display = XOpenDisplay(display_name.c_str());
+    if (!display) return std::nullopt;
+    std::optional<WindowFacts> found;
+    Window root = DefaultRootWindow(display);
+    Window root_return, parent;
+    Window* children = nullptr;
+    unsigned count = 0;
+    if (XQueryTree(display, root, &root_return, &parent, &children, &count)) {
+        for (unsigned i = 0; i < count && !found; ++i) {
+            if (window_title(display, children[i]) != title) continue;
+            XWindowAttributes attributes{};
+            XGetWindowAttributes(display, children[i], &attributes);
+            WindowFacts facts;
+            facts.id = children[i];
+            Window ignored;
+            XTranslateCoordinates(display, children[i], root, 0, 0, &facts.x, &facts.y, &ignored);
+            facts.width = attributes.width;
+            facts.height = attributes.height;
+            facts.mapped = attributes.map_state == IsViewable;
+            facts.decorated = motif_decorated(display, children[i]);
+            found = facts;
+        }
+        if (children) XFree(children);
+    }
+    XCloseDisplay(display);
+    return found;
+}
+
+}  // namespace e2e

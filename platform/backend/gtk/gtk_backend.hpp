@@ -1,0 +1,135 @@
+#pragma once
+// The desktop backend: GTK 3 windows holding WebKitGTK web views, on X11. Everything here runs
+// on the event-loop thread (the thread that called start) unless a method says otherwise; the
+// core posts work from other threads through `post`.
+
+#include <gtk/gtk.h>
+#include <webkit2/webkit2.h>
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/backend.hpp"
+#include "event_loop.hpp"
+#include "gobject_ptr.hpp"
+#include "resize_grips.hpp"
+#include "system_input.hpp"
+#include "web_contexts.hpp"
+
+namespace platform::gtk {
+
+// Own pages get the page library; content web views (remote sites) only the plug-ins' channel.
+enum class PageRole { own, content };
+
+class GtkBackend final : public Backend {
+public:
+    GtkBackend();
+    ~GtkBackend() override;
+
+    // --- the event loop ---
+    Status start(detail::AppState& app) override;
+    void post(std::function<void()> task) override;
+    bool on_loop_thread() const override;
+    int run_loop() override;
+    void quit(int code) override;
+
+    // --- windows (window_shell.cpp) ---
+    bool window_exists(const std::string& label) const override;
+    Status create_window(const WindowOptions& options) override;
+    Status show_window(const std::string& label) override;
+    Status focus_window(const std::string& label) override;
+    Status set_window_decorations(const std::string& label, bool decorations) override;
+    Status set_window_title(const std::string& label, const std::string& title) override;
+    Status set_window_position(const std::string& label, LogicalPosition position) override;
+    Result<double> window_scale_factor(const std::string& label) override;
+
+    // --- web views (page_view.cpp) ---
+    bool webview_exists(const std::string& label) const override;
+    Status add_child_webview(const std::string& window_label, const ChildWebviewOptions& options) override;
+    Status set_webview_size(const std::string& label, LogicalSize size) override;
+    Result<std::string> webview_url(const std::string& label) override;
+    Status navigate_webview(const std::string& label, const std::string& url) override;
+    Status eval_in_webview(const std::string& label, const std::string& script) override;
+    Result<bool> devtools_open(const std::string& label) override;
+    Status show_devtools(const std::string& label) override;
+    Status hide_devtools(const std::string& label) override;
+
+    // --- events to pages (page_bridge.cpp) ---
+    void deliver_event(const EventDelivery& delivery) override;
+
+    // --- the system (system_input.cpp, screen.cpp) ---
+    PhysicalSize primary_screen_size() override;
+    Status install_input_hook(InputHook hook) override;
+    void wait_for_input(const std::function<void(const InputEvent&)>& deliver) override;
+    Status grab_shortcut(const Shortcut& shortcut) override;
+    Status ungrab_shortcut(const Shortcut& shortcut) override;
+
+    // --- called from GTK and WebKit signal handlers ---
+    void on_page_message(const std::string& label, JSCValue* message, WebKitScriptMessageReply* reply);
+    void on_first_load_finished(const std::string& label);
+    void on_devtools_closed(const std::string& label);
+    void on_window_configure(const std::string& label, const GdkEventConfigure& event);
+    void on_window_focus(const std::string& label, bool focused);
+    void on_window_delete(const std::string& label);
+    void on_window_scale_factor(const std::string& label);
+    void on_window_destroyed(const std::string& label);
+
+private:
+    struct WindowEntry {
+        std::string label;
+        GtkWidget* window = nullptr;   // owns everything below
+        GtkWidget* overlay = nullptr;
+        GtkWidget* layout = nullptr;   // child web views; none in a window that shows a page
+        ResizeGrips grips;
+        bool resizable = true;
+        std::vector<std::string> webviews;
+        std::optional<PhysicalSize> last_size;
+        std::optional<PhysicalPosition> last_position;
+    };
+
+    struct WebviewEntry {
+        std::string label;
+        std::string window_label;
+        PageRole role = PageRole::own;
+        WebKitWebView* view = nullptr;  // owned by its window
+        GObjectPtr<WebKitUserContentManager> content_manager;
+        std::string token;
+        bool first_load_finished = false;
+        std::vector<std::string> pending_scripts;  // evals that came before the first load ended
+        bool devtools_open = false;
+    };
+
+    // What a new web view is made with.
+    struct ViewSpec {
+        std::string label;
+        std::string window_label;
+        PageRole role = PageRole::own;
+        std::string uri;
+        std::optional<std::string> user_agent;
+        std::filesystem::path data_directory;
+        std::vector<std::string> initialization_scripts;
+        bool transparent = false;
+        bool clipboard = false;
+        bool zoom_hotkeys = false;
+    };
+
+    Result<WebKitWebView*> make_view(const ViewSpec& spec);
+    std::vector<std::string> document_start_scripts(const ViewSpec& spec, const std::string& token);
+    WindowEntry* find_window_entry(const std::string& label) const;
+    WebviewEntry* find_webview_entry(const std::string& label) const;
+    void deliver_to_watchers(const std::string& label, const WindowEvent& event);
+    PhysicalSize measure_primary_screen() const;
+
+    detail::AppState* app_ = nullptr;
+    EventLoop loop_;
+    std::unique_ptr<WebContexts> contexts_;
+    std::map<std::string, std::unique_ptr<WindowEntry>> windows_;
+    std::map<std::string, std::unique_ptr<WebviewEntry>> webviews_;
+    SystemInput input_;
+};
+
+}  // namespace platform::gtk

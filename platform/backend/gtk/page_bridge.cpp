@@ -1,0 +1,129 @@
+// The command bridge and the event bridge on the host side: a page's message becomes a call of
+// the platform core on the loop thread; its one answer goes back through WebKit's reply
+// object as JSON text; events reach the page library of every own page.
+
+#include <memory>
+
+#include "core/app_state.hpp"
+#include "gtk_backend.hpp"
+#include "own_origin.hpp"
+#include "page_scripts.hpp"
+
+namespace platform::gtk {
+
+namespace {
+
+std::string answer_text(const CallAnswer& answer) {
+    Json text = answer.resolved ? Json{{"ok", true}, {"value", answer.value}} : Json{{"ok", false}, {"error", answer.message}};
+    return text.dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
+// WebKit's reply object for one message. It belongs to the loop thread: it is answered and
+// released there, whichever thread the call's answer comes from.
+class PageReply {
+public:
+    PageReply(WebKitScriptMessageReply* reply, JSCContext* context)
+        : reply_(webkit_script_message_reply_ref(reply)), context_(GObjectPtr<JSCContext>::share(context)) {}
+    PageReply(const PageReply&) = delete;
+    PageReply& operator=(const PageReply&) = delete;
+    ~PageReply() {
+        // Only a reply that never got its answer (the loop ended first) is still held here;
+        // it is left to the process's end rather than released off the loop thread.
+    }
+
+    void answer(const std::string& text) {
+        if (!reply_) return;
+        JSCValue* value = jsc_value_new_string(context_.get(), text.c_str());
+        webkit_script_message_reply_return_value(reply_, value);
+        g_object_unref(value);
+        webkit_script_message_reply_unref(reply_);
+        reply_ = nullptr;
+        context_ = GObjectPtr<JSCContext>();
+    }
+
+private:
+    WebKitScriptMessageReply* reply_;
+    GObjectPtr<JSCContext> context_;
+};
+
+void refuse(WebKitScriptMessageReply* reply, JSCValue* message, const std::string& why) {
+    PageReply(reply, jsc_value_get_context(message)).answer(answer_text(CallAnswer{false, nullptr, why}));
+}
+
+}  // namespace
+
+void GtkBackend::on_page_message(const std::string& label, JSCValue* message, WebKitScriptMessageReply* reply) {
+    WebviewEntry* entry = find_webview_entry(label);
+    if (!entry) {
+        refuse(reply, message, "the calling web view is gone");
+        return;
+    }
+    char* message_text = jsc_value_to_json(message, 0);
+    Json parsed = Json::parse(message_text ? message_text : "", nullptr, false);
+    g_free(message_text);
+    if (!parsed.is_object() || !parsed.contains("t") || !parsed["t"].is_string() || parsed["t"] != entry->token) {
+        refuse(reply, message, "refused: the call did not come from the page library of this web view");
+        return;
+    }
+    if (!parsed.contains("c") || !parsed["c"].is_string()) {
+        refuse(reply, message, "a call needs a command name");
+        return;
+    }
+    CallPayload payload;
+    if (parsed.contains("b") && parsed["b"].is_array()) {
+        RawBytes bytes;
+        for (const auto& byte : parsed["b"]) {
+            if (!byte.is_number_unsigned() || byte.get<unsigned>() > 255) {
+                refuse(reply, message, "the call's bytes are not bytes");
+                return;
+            }
+            bytes.push_back(static_cast<std::uint8_t>(byte.get<unsigned>()));
+        }
+        payload = std::move(bytes);
+    } else if (parsed.contains("a") && parsed["a"].is_string()) {
+        Json args = Json::parse(parsed["a"].get<std::string>(), nullptr, false);
+        if (args.is_discarded()) {
+            refuse(reply, message, "the call's arguments are not JSON");
+            return;
+        }
+        payload = std::move(args);
+    } else {
+        payload = Json::object();
+    }
+
+    const char* uri = webkit_web_view_get_uri(entry->view);
+    CallSource source;
+    source.window_label = entry->window_label;
+    source.webview_label = entry->label;
+    // Only a page of the own origin shown in a web view made for own pages speaks for the
+    // application; a content web view is a remote page whatever it shows.
+    source.kind = entry->role == PageRole::own && is_own_origin_url(uri) ? CallerKind::own_page : CallerKind::remote_page;
+    source.page_url = uri ? uri : "";
+
+    auto page_reply = std::make_shared<PageReply>(reply, jsc_value_get_context(message));
+    EventLoop* loop = &loop_;
+    ReplyChannel channel = [page_reply, loop](CallAnswer answer) {
+        std::string text = answer_text(answer);
+        if (loop->on_loop_thread()) {
+            page_reply->answer(text);
+            return;
+        }
+        loop->post([page_reply, text = std::move(text)] { page_reply->answer(text); });
+    };
+    detail::receive_call(*app_, parsed["c"].get<std::string>(), std::move(payload), std::move(source),
+                         std::move(channel));
+}
+
+void GtkBackend::deliver_event(const EventDelivery& delivery) {
+    Json event{{"event", delivery.event},
+               {"target", delivery.target ? Json(*delivery.target) : Json(nullptr)},
+               {"payload", delivery.payload}};
+    const std::string script = event_delivery_script(event.dump(-1, ' ', false, Json::error_handler_t::replace));
+    for (const auto& [label, entry] : webviews_) {
+        if (entry->role != PageRole::own || !is_own_origin_url(webkit_web_view_get_uri(entry->view))) continue;
+        webkit_web_view_evaluate_javascript(entry->view, script.c_str(), static_cast<gssize>(script.size()), nullptr,
+                                            nullptr, nullptr, nullptr, nullptr);
+    }
+}
+
+}  // namespace platform::gtk

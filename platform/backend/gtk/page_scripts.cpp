@@ -1,0 +1,146 @@
+#include "page_scripts.hpp"
+
+#include <sys/random.h>
+
+#include <cstdio>
+
+#include "platform/json.hpp"
+
+namespace platform::gtk {
+
+namespace {
+
+// The part both libraries share: posting a call and reading the host's answer.
+constexpr const char* call_core = R"JS(
+  const handler = window.webkit && window.webkit.messageHandlers && window.webkit.messageHandlers.quenda;
+  function invoke(command, args) {
+    if (!handler) return Promise.reject('the command bridge is not available');
+    const message = { t: token, c: String(command) };
+    try {
+      if (args instanceof ArrayBuffer || ArrayBuffer.isView(args)) {
+        const view = args instanceof ArrayBuffer ? new Uint8Array(args)
+                                                 : new Uint8Array(args.buffer, args.byteOffset, args.byteLength);
+        message.b = Array.from(view);
+      } else {
+        message.a = JSON.stringify(args === undefined ? {} : args);
+        if (message.a === undefined) message.a = 'null';
+      }
+    } catch (error) {
+      return Promise.reject('arguments cannot be sent: ' + error);
+    }
+    return handler.postMessage(message).then(function (text) {
+      const answer = JSON.parse(text);
+      if (answer.ok) return answer.value;
+      throw answer.error;
+    });
+  }
+)JS";
+
+std::string with_token(const char* head, const std::string& token, const char* body) {
+    // The token is hex: safe inside a string literal.
+    return std::string(head) + "  const token = '" + token + "';\n" + call_core + body;
+}
+
+}  // namespace
+
+std::string own_page_library(const std::string& token) {
+    return with_token(R"JS((function () {
+  'use strict';
+  if (window.__QUENDA__) return;
+)JS",
+                      token, R"JS(
+  let nextId = 1;
+  const listeners = new Map();
+  const callbacks = new Map();
+
+  function targetLabel(options) {
+    if (!options || options.target === undefined || options.target === null) return null;
+    const target = options.target;
+    if (typeof target === 'object') return target.label === undefined ? null : String(target.label);
+    return String(target);
+  }
+
+  function listen(event, handler, options) {
+    if (typeof handler !== 'function') return Promise.reject('listen needs a handler function');
+    const id = nextId++;
+    listeners.set(id, { event: String(event), target: targetLabel(options), handler: handler });
+    return Promise.resolve(function unlisten() { listeners.delete(id); });
+  }
+
+  function deliver(text) {
+    const message = JSON.parse(text);
+    for (const [id, listener] of Array.from(listeners)) {
+      if (listener.event !== message.event) continue;
+      if (message.target !== null && listener.target !== null && listener.target !== message.target) continue;
+      try {
+        listener.handler({ event: message.event, id: id, payload: message.payload });
+      } catch (error) {
+        console.error(error);
+      }
+    }
+  }
+
+  function emit(event, payload) {
+    return invoke('event:emit', { event: String(event), payload: payload === undefined ? null : payload });
+  }
+
+  function transformCallback(callback, once) {
+    const id = nextId++;
+    callbacks.set(id, { callback: callback, once: !!once });
+    Object.defineProperty(window, '_' + id, {
+      configurable: true,
+      value: function (result) {
+        const entry = callbacks.get(id);
+        if (!entry) return;
+        if (entry.once) { callbacks.delete(id); delete window['_' + id]; }
+        return entry.callback && entry.callback(result);
+      },
+    });
+    return id;
+  }
+
+  Object.defineProperty(window, '__QUENDA__', {
+    value: Object.freeze({ invoke: invoke, listen: listen, emit: emit, transformCallback: transformCallback,
+                           __deliver: deliver }),
+    writable: false, configurable: false, enumerable: false,
+  });
+})();
+)JS");
+}
+
+std::string remote_page_channel(const std::string& token) {
+    return with_token(R"JS((function () {
+  'use strict';
+  if (window.__QUENDA__) return;
+)JS",
+                      token, R"JS(
+  Object.defineProperty(window, '__QUENDA__', {
+    value: Object.freeze({ invoke: invoke }), writable: false, configurable: false, enumerable: false,
+  });
+})();
+)JS");
+}
+
+std::string event_delivery_script(const std::string& event_json) {
+    // JSON text inside a JSON string literal (ASCII only) is a valid JavaScript string literal.
+    std::string literal = Json(event_json).dump(-1, ' ', true);
+    return "window.__QUENDA__ && window.__QUENDA__.__deliver && window.__QUENDA__.__deliver(" + literal + ");";
+}
+
+std::string make_page_token() {
+    unsigned char bytes[16] = {};
+    std::size_t filled = 0;
+    while (filled < sizeof bytes) {
+        ssize_t got = getrandom(bytes + filled, sizeof bytes - filled, 0);
+        if (got > 0) filled += static_cast<std::size_t>(got);
+    }
+    std::string token;
+    for (unsigned char byte : bytes) {
+        char hex[3];
+        std::snprintf(hex, sizeof hex, "%02x", byte);
+        token += hex;
+    }
+    return token;
+}
+
+}  // namespace platform::gtk

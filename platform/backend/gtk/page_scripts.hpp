@@ -1,0 +1,38 @@
+#pragma once
+// The scripts the backend puts into pages at document start (top frame only).
+//
+// Own pages get the page library, `window.__QUENDA__`:
+//   invoke(command, args = {}) -> Promise: resolves with the JSON reply, rejects with the
+//       rejection text. `args` may be any JSON value, or an ArrayBuffer / typed array (sent
+//       as raw bytes).
+//   listen(event, handler, options?) -> Promise<unlisten>: `handler({event, id, payload})`;
+//       `options.target` (a label, or an object with `label`) narrows it to events emitted to
+//       that label; without a target the listener also hears every targeted event.
+//   emit(event, payload) -> Promise: the framework's event service ("event:emit").
+//   transformCallback(fn, once) -> id: a page callback by number, for plug-in modules.
+// Remote pages get `window.__QUENDA__ = { invoke }` only: the channel the plug-ins' page
+// scripts (notifications) use. The host decides what such a call may reach.
+//
+// Both talk to the host through the script message handler `message_handler_name`, posting
+// {t: token, c: command, a: JSON text} or {t, c, b: [bytes]}; the host answers with JSON text
+// {"ok":true,"value":...} or {"ok":false,"error":"..."} that the page parses, so no answer is
+// ever run as script. The token, a per-web-view secret held in the library's closure, keeps
+// frames that did not get the library (iframes) from calling in the page's name.
+
+#include <string>
+
+namespace platform::gtk {
+
+inline constexpr const char* message_handler_name = "quenda";
+
+std::string own_page_library(const std::string& token);
+std::string remote_page_channel(const std::string& token);
+
+// A script that hands one event to the page library's listeners; `event_json` is the JSON text
+// {"event":..,"target":..,"payload":..}. The text reaches the page as a string literal.
+std::string event_delivery_script(const std::string& event_json);
+
+// A fresh random token.
+std::string make_page_token();
+
+}  // namespace platform::gtk
