@@ -13,7 +13,7 @@ build: deps
 	@scripts/build.sh $(BUILD_DIR) $(JOBS)
 
 run: build
-	@$(BUILD_DIR)/bin/quenda
+	@scripts/run.sh $(BUILD_DIR)
 
 test: build
 	@scripts/run-tests.sh $(BUILD_DIR) $(JOBS)
