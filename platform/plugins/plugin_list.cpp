@@ -20,17 +20,9 @@ private:
 
 platform::PluginPtr notification_plugin() { return std::make_shared<NamedPlugin>("notification"); }
 platform::PluginPtr http_plugin() { return std::make_shared<NamedPlugin>("http"); }
-platform::PluginPtr autostart_plugin(AutostartLauncher, std::vector<std::string>) {
-    return std::make_shared<NamedPlugin>("autostart");
-}
 platform::PluginPtr clipboard_plugin() { return std::make_shared<NamedPlugin>("clipboard"); }
-platform::PluginPtr process_plugin() { return std::make_shared<NamedPlugin>("process"); }
-platform::PluginPtr updater_plugin() { return std::make_shared<NamedPlugin>("updater"); }
-platform::PluginPtr os_plugin() { return std::make_shared<NamedPlugin>("os"); }
 platform::PluginPtr dialog_plugin() { return std::make_shared<NamedPlugin>("dialog"); }
 platform::PluginPtr fs_plugin() { return std::make_shared<NamedPlugin>("fs"); }
-platform::PluginPtr shell_plugin() { return std::make_shared<NamedPlugin>("shell"); }
 platform::PluginPtr store_plugin() { return std::make_shared<NamedPlugin>("store"); }
-platform::PluginPtr window_decoration_plugin() { return std::make_shared<NamedPlugin>("window-decoration"); }
 
 }  // namespace plugins

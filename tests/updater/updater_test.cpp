@@ -1,0 +1,295 @@
+// The updater plug-in against a real update server on 127.0.0.1 and signatures made by the
+// minisign tool: what it offers, what it installs, and that anything that does not verify
+// leaves the program file exactly as it was.
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "headless/headless.hpp"
+#include "minisign_tool.hpp"
+#include "plugins/plugins.hpp"
+#include "update_server.hpp"
+#include "updater/updater_plugin.hpp"
+
+namespace fs = std::filesystem;
+using platform::Json;
+using platform::headless::PageAnswer;
+using platform::headless::TestApp;
+using namespace quenda_test;
+
+namespace {
+
+const std::string old_program = "#!old program, version 1.4.8\n";
+
+std::string new_program() {
+    // Large enough to arrive in many pieces.
+    std::string bytes;
+    for (int i = 0; bytes.size() < 300 * 1024; ++i) bytes += "new program block " + std::to_string(i) + "\n";
+    return bytes;
+}
+
+class Updater : public ::testing::Test {
+public:
+    void SetUp() override {
+        char name[] = "/tmp/quenda-updater-XXXXXX";
+        ASSERT_NE(::mkdtemp(name), nullptr);
+        folder_ = name;
+        keys_ = make_minisign_keys(folder_, "release");
+        fs::create_directories(folder_ / "install");
+        target_ = folder_ / "install" / "quenda";
+        write_bytes(target_, old_program);
+        ::chmod(target_.c_str(), 0751);
+        package_ = new_program();
+        package_file_ = folder_ / "quenda-1.5.0";
+        write_bytes(package_file_, package_);
+    }
+
+    void TearDown() override {
+        app_.reset();
+        std::error_code ignored;
+        fs::remove_all(folder_, ignored);
+    }
+
+    void start() {
+        auto context = platform::headless::test_context();
+        context.config.version = "1.4.8";
+        context.config.updater.endpoints = {server_.url("/quenda-latest.json")};
+        context.config.updater.public_key = base64(keys_.public_text);
+        context.config.updater.install_mode = "passive";
+        TestApp::Options options;
+        options.plugins = {plugins::updater_plugin(plugins::UpdaterOptions{target_})};
+        app_ = std::make_unique<TestApp>(options, context);
+        ASSERT_TRUE(app_->started());
+    }
+
+    void publish(const std::string& version, const std::string& signature_text, const std::string& package_path = "/quenda") {
+        Json manifest = {{"version", version},
+                         {"notes", "Faster tiles"},
+                         {"pub_date", "2024-05-01T10:00:00Z"},
+                         {"platforms",
+                          {{"linux-x86_64", {{"url", server_.url(package_path)}, {"signature", base64(signature_text)}}},
+                           {"windows-x86_64", {{"url", server_.url("/quenda.msi")}, {"signature", "x"}}}}}};
+        server_.set("/quenda-latest.json", {200, manifest.dump(), std::nullopt});
+    }
+
+    PageAnswer call(const std::string& command, Json args = Json::object()) {
+        auto answer = app_->backend().call_from_page("main", command, std::move(args));
+        if (answer.wait_for(std::chrono::seconds(60)) != std::future_status::ready) {
+            ADD_FAILURE() << command << " was never answered";
+            return {};
+        }
+        return answer.get();
+    }
+
+    // check, then download_and_install of what it found.
+    PageAnswer check_and_install(Json channel = nullptr) {
+        auto check = call("updater:check");
+        EXPECT_TRUE(check.answer.resolved) << check.answer.message;
+        if (!check.answer.resolved || !check.answer.value.is_object()) return check;
+        Json args = {{"rid", check.answer.value["rid"]}};
+        if (!channel.is_null()) args["onEvent"] = channel;
+        return call("updater:download_and_install", args);
+    }
+
+    void expect_program_unchanged() {
+        EXPECT_EQ(read_text(target_), old_program);
+        struct stat info {};
+        ASSERT_EQ(::stat(target_.c_str(), &info), 0);
+        EXPECT_EQ(info.st_mode & 07777, 0751u);
+        expect_no_leftovers();
+    }
+
+    void expect_no_leftovers() {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(folder_ / "install")) names.push_back(entry.path().filename());
+        EXPECT_EQ(names, std::vector<std::string>{"quenda"});
+    }
+
+    fs::path folder_;
+    MinisignKeys keys_;
+    fs::path target_;
+    std::string package_;
+    fs::path package_file_;
+    UpdateServer server_;
+    std::unique_ptr<TestApp> app_;
+};
+
+std::string replace_line(const std::string& text, std::size_t index, const std::string& line) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        auto end = text.find('\n', start);
+        lines.push_back(text.substr(start, end - start));
+        start = end == std::string::npos ? text.size() : end + 1;
+    }
+    lines.at(index) = line;
+    std::string joined;
+    for (const auto& l : lines) joined += l + "\n";
+    return joined;
+}
+
+}  // namespace
+
+TEST_F(Updater, InstallsOnlyPackagesWhoseSignatureVerifies) {
+    struct Case {
+        const char* name;
+        bool installs;
+        const char* error;  // part of the rejection text
+        std::function<void(Updater&, std::string& signature, UpdateServer::Reply& package)> spoil;
+    };
+    const std::vector<Case> cases = {
+        {"pre-hashed signature", true, "", [](Updater&, std::string&, UpdateServer::Reply&) {}},
+        {"legacy signature", true, "",
+         [](Updater& t, std::string& signature, UpdateServer::Reply&) { signature = minisign_sign(t.keys_, t.package_file_, true); }},
+        {"signed with another key", false, "another key",
+         [](Updater& t, std::string& signature, UpdateServer::Reply&) {
+             auto other = make_minisign_keys(t.folder_, "other");
+             signature = minisign_sign(other, t.package_file_, false);
+         }},
+        {"one byte of the package flipped", false, "does not match",
+         [](Updater&, std::string&, UpdateServer::Reply& package) { package.body[package.body.size() / 2] ^= 0x01; }},
+        {"download cut short", false, "ended early",
+         [](Updater&, std::string&, UpdateServer::Reply& package) { package.cut_after = package.body.size() / 2; }},
+        {"trusted comment changed", false, "trusted comment",
+         [](Updater&, std::string& signature, UpdateServer::Reply&) {
+             signature = replace_line(signature, 2, "trusted comment: timestamp:1\tfile:quenda\tversion:9.9.9");
+         }},
+        {"signature that is no minisign text", false, "not a minisign signature",
+         [](Updater&, std::string& signature, UpdateServer::Reply&) { signature = "just some text"; }},
+        {"package missing on the server", false, "HTTP status 404",
+         [](Updater&, std::string&, UpdateServer::Reply& package) { package.status = 404; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        write_bytes(target_, old_program);
+        ::chmod(target_.c_str(), 0751);
+        std::string signature = minisign_sign(keys_, package_file_, false);
+        UpdateServer::Reply package{200, package_, std::nullopt};
+        c.spoil(*this, signature, package);
+        server_.set("/quenda", package);
+        publish("1.5.0", signature);
+        start();
+
+        auto answer = check_and_install();
+        if (c.installs) {
+            EXPECT_TRUE(answer.answer.resolved) << answer.answer.message;
+            EXPECT_EQ(read_text(target_), package_);
+            struct stat info {};
+            ASSERT_EQ(::stat(target_.c_str(), &info), 0);
+            EXPECT_EQ(info.st_mode & 07777, 0751u);
+            expect_no_leftovers();
+        } else {
+            EXPECT_FALSE(answer.answer.resolved);
+            EXPECT_NE(answer.answer.message.find(c.error), std::string::npos) << answer.answer.message;
+            expect_program_unchanged();
+        }
+        app_.reset();
+    }
+}
+
+TEST_F(Updater, OffersOnlyHigherVersions) {
+    const std::vector<std::pair<std::string, bool>> cases = {
+        {"1.4.8", false}, {"1.4.7", false}, {"0.9.9", false}, {"1.4.8-beta.1", false},
+        {"1.4.9", true},  {"1.10.0", true}, {"2.0.0-rc.1", true}, {"1.4.8+build.7", false},
+    };
+    publish("1.4.8", minisign_sign(keys_, package_file_, false));
+    start();
+    for (const auto& [version, offered] : cases) {
+        SCOPED_TRACE(version);
+        publish(version, minisign_sign(keys_, package_file_, false));
+        auto check = call("updater:check");
+        ASSERT_TRUE(check.answer.resolved) << check.answer.message;
+        if (!offered) {
+            EXPECT_TRUE(check.answer.value.is_null()) << check.answer.value.dump();
+            continue;
+        }
+        const Json& update = check.answer.value;
+        EXPECT_EQ(update["version"], version);
+        EXPECT_EQ(update["currentVersion"], "1.4.8");
+        EXPECT_EQ(update["date"], "2024-05-01T10:00:00Z");
+        EXPECT_EQ(update["body"], "Faster tiles");
+        EXPECT_TRUE(update["rid"].is_number_unsigned());
+    }
+    expect_program_unchanged();
+}
+
+TEST_F(Updater, ReportsDownloadProgressOnThePagesChannel) {
+    server_.set("/quenda", {200, package_, std::nullopt});
+    publish("1.5.0", minisign_sign(keys_, package_file_, false));
+    start();
+    app_->backend().listen("main", plugins::updater_progress_event("7"), std::nullopt);
+
+    auto answer = check_and_install(7);
+    ASSERT_TRUE(answer.answer.resolved) << answer.answer.message;
+    app_->backend().drain();
+
+    std::vector<Json> events;
+    for (const auto& received : app_->backend().received_events())
+        if (received.event == "updater-download-7") events.push_back(received.payload);
+    ASSERT_GE(events.size(), 4u);
+    EXPECT_EQ(events.front(), (Json{{"event", "Started"}, {"data", {{"contentLength", package_.size()}}}}));
+    EXPECT_EQ(events.back(), (Json{{"event", "Finished"}}));
+    std::uint64_t total = 0;
+    for (std::size_t i = 1; i + 1 < events.size(); ++i) {
+        ASSERT_EQ(events[i]["event"], "Progress") << events[i].dump();
+        total += events[i]["data"]["chunkLength"].get<std::uint64_t>();
+    }
+    EXPECT_EQ(total, package_.size());
+}
+
+TEST_F(Updater, DownloadsFirstThenInstallsOnRequest) {
+    server_.set("/quenda", {200, package_, std::nullopt});
+    publish("1.5.0", minisign_sign(keys_, package_file_, true));
+    start();
+    auto check = call("updater:check");
+    ASSERT_TRUE(check.answer.resolved) << check.answer.message;
+    Json rid = check.answer.value["rid"];
+
+    auto early = call("updater:install", {{"rid", rid}});
+    EXPECT_FALSE(early.answer.resolved);
+    EXPECT_NE(early.answer.message.find("not been downloaded"), std::string::npos) << early.answer.message;
+
+    auto download = call("updater:download", {{"rid", rid}, {"onEvent", "page-3"}});
+    ASSERT_TRUE(download.answer.resolved) << download.answer.message;
+    expect_program_unchanged();
+
+    auto install = call("updater:install", {{"rid", rid}});
+    ASSERT_TRUE(install.answer.resolved) << install.answer.message;
+    EXPECT_EQ(read_text(target_), package_);
+}
+
+TEST_F(Updater, RefusesBadRequestsAndBadManifests) {
+    start();
+    auto unknown = call("updater:download_and_install", {{"rid", 999999}});
+    EXPECT_FALSE(unknown.answer.resolved);
+    EXPECT_NE(unknown.answer.message.find("no update with resource id 999999"), std::string::npos);
+
+    auto bad_channel = call("updater:download", {{"rid", 1}, {"onEvent", "x\"); alert(1"}});
+    EXPECT_FALSE(bad_channel.answer.resolved);
+    EXPECT_NE(bad_channel.answer.message.find("invalid args `onEvent`"), std::string::npos) << bad_channel.answer.message;
+
+    const std::vector<std::pair<std::string, std::string>> manifests = {
+        {"not json at all", "not a JSON object"},
+        {R"({"notes": "x"})", "no \"version\""},
+        {R"({"version": "one point five"})", "is not a version"},
+        {R"({"version": "1.5.0", "platforms": {"windows-x86_64": {"url": "http://x/y", "signature": "s"}}})",
+         "offers no package for linux-x86_64"},
+        {R"({"version": "1.5.0", "platforms": {"linux-x86_64": {"url": "file:///bin/sh", "signature": "s"}}})",
+         "only http and https addresses"},
+    };
+    for (const auto& [manifest, error] : manifests) {
+        SCOPED_TRACE(manifest);
+        server_.set("/quenda-latest.json", {200, manifest, std::nullopt});
+        auto check = call("updater:check");
+        EXPECT_FALSE(check.answer.resolved);
+        EXPECT_NE(check.answer.message.find(error), std::string::npos) << check.answer.message;
+    }
+    server_.set("/quenda-latest.json", {500, "down", std::nullopt});
+    auto down = call("updater:check");
+    EXPECT_FALSE(down.answer.resolved);
+    EXPECT_NE(down.answer.message.find("HTTP status 500"), std::string::npos) << down.answer.message;
+    expect_program_unchanged();
+}
