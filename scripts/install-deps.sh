@@ -7,6 +7,7 @@ packages=(
   cmake g++ make pkg-config
   googletest libgtest-dev
   nlohmann-json3-dev libidn2-dev libunistring-dev libbrotli-dev libsodium-dev libcurl4-openssl-dev
+  libpng-dev minisign
 )
 if [ "${1:-}" = "--desktop" ] || [ "${1:-}" = "--all" ]; then
   packages+=(libgtk-3-dev libwebkit2gtk-4.1-dev libx11-dev libxi-dev libxrandr-dev xvfb xdotool)

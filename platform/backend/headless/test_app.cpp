@@ -70,6 +70,16 @@ AppContext test_context() {
     main.page = "index.html";
     context.config.windows.push_back(main);
     auto grants = std::make_shared<GrantTable>();
+    Grant own_pages;
+    own_pages.operation = "*";
+    own_pages.windows = {"*"};
+    grants->grants.push_back(own_pages);
+    Grant remote_pages;
+    remote_pages.operation = "notification:*";
+    remote_pages.windows = {"*"};
+    remote_pages.origin = GrantOrigin::remote_pages;
+    remote_pages.remote_urls = {"https://*/**", "https://*:*/**", "http://*/**", "http://*:*/**"};
+    grants->grants.push_back(remote_pages);
     context.grants = grants;
     return context;
 }

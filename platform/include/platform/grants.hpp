@@ -22,7 +22,9 @@ struct CommandScope {
 };
 
 struct Grant {
-    std::string operation;                  // "<plug-in>:<operation>"
+    // "<plug-in>:<operation>"; matched as a glob pattern like the window patterns, so a test
+    // context may grant "*" (the program's own table names every operation exactly).
+    std::string operation;
     std::vector<std::string> windows;       // glob patterns over the calling window's label
     std::vector<std::string> webviews;      // glob patterns over the calling web view's label
     GrantOrigin origin = GrantOrigin::own_pages;

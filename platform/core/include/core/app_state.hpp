@@ -18,6 +18,10 @@
 #include "platform/resources.hpp"
 #include "platform/window.hpp"
 
+namespace platform {
+class FileScope;
+}
+
 namespace platform::detail {
 
 struct AppState {
@@ -48,6 +52,10 @@ struct AppState {
     bool loop_running = false;
 
     ResourceTable resources;
+
+    // The file scope, made on first use (platform/file_scope.hpp).
+    std::once_flag file_scope_once;
+    std::shared_ptr<FileScope> file_scope;
 
     std::weak_ptr<AppState> self;
     AppHandle handle() const { return AppHandle(self.lock()); }
