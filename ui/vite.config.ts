@@ -1,3 +1,4 @@
+/// <reference types="node" />
 // Builds the interface into ui/dist (the CMake build passes its own --outDir), which the
 // asset-table step compresses into the program. The legacy plug-in adds the module polyfills,
 // the module-support probe with its fallback loader, and the no-module bundle, so the entry
@@ -5,8 +6,46 @@
 import legacy from '@vitejs/plugin-legacy';
 import { defineConfig } from 'vitest/config';
 
+// The servers the interface talks to and the support address, fixed at build time. Each comes
+// from the environment of the build (a test build points the servers at a local server on
+// 127.0.0.1) and otherwise takes the released value.
+const serverDefaults = {
+  apiOrigin: ['QUENDA_API_ORIGIN', 'https://api.quenda.app'],
+  downloadOrigin: ['QUENDA_DOWNLOAD_ORIGIN', 'https://download.quenda.app'],
+  fallbackOrigin: ['QUENDA_FALLBACK_ORIGIN', 'https://quenda.app'],
+  imageOrigin: ['QUENDA_IMAGE_ORIGIN', 'https://img.quenda.app'],
+} as const;
+
+// An origin is a scheme and a host (and a port): a path would be silently dropped or doubled
+// when the interface appends its own, so anything else stops the build.
+function originSetting(name: string, fallback: string): string {
+  const text = process.env[name] || fallback;
+  let url: URL;
+  try {
+    url = new URL(text);
+  } catch {
+    throw new Error(`${name}: "${text}" is not a URL`);
+  }
+  if ((url.protocol !== 'https:' && url.protocol !== 'http:') || url.origin !== text.replace(/\/$/, '')) {
+    throw new Error(`${name}: "${text}" must be an http(s) origin such as https://api.example.com`);
+  }
+  return url.origin;
+}
+
+function buildSettings() {
+  const servers = Object.fromEntries(
+    Object.entries(serverDefaults).map(([field, [name, fallback]]) => [field, originSetting(name, fallback)]),
+  );
+  const supportEmail = process.env.QUENDA_SUPPORT_EMAIL || 'support@quenda.app';
+  if (!/^[^\s@]+@[^\s@]+$/.test(supportEmail)) throw new Error(`QUENDA_SUPPORT_EMAIL: "${supportEmail}" is not an e-mail address`);
+  return { ...servers, supportEmail };
+}
+
 export default defineConfig({
   base: '/',
+  define: {
+    __QUENDA_BUILD_SETTINGS__: JSON.stringify(buildSettings()),
+  },
   plugins: [
     legacy({
       targets: ['defaults'],

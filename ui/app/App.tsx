@@ -1,13 +1,20 @@
-// The application component: a hash router over the route table. The route lives after "#",
-// because every own page is served the entry page ("/#/toolbar" asks the origin for "/").
+// The application component: the translation provider around a hash router over the route
+// table. The route lives after "#", because every own page is served the entry page
+// ("/#/toolbar" asks the origin for "/"). It takes no inputs and renders once per page.
 import { memo } from 'react';
+import { I18nextProvider } from 'react-i18next';
 import { HashRouter } from 'react-router';
+import { i18n } from '../i18n/i18n';
+import { logger } from './logger';
 import { AppRoutes } from './routes';
 
 export const App = memo(function App() {
+  logger.info('【App】start...');
   return (
-    <HashRouter>
-      <AppRoutes />
-    </HashRouter>
+    <I18nextProvider i18n={i18n}>
+      <HashRouter>
+        <AppRoutes />
+      </HashRouter>
+    </I18nextProvider>
   );
 });

@@ -1,14 +1,14 @@
-// The page's start: renders the interface into the entry page's element "root".
-import { StrictMode } from 'react';
+// The page's start. The translations are registered and the start-up language chosen before
+// anything renders, so the first paint is already in the user's language; then the interface
+// renders into the entry page's element "root".
 import { createRoot } from 'react-dom/client';
+import { applyStartupLanguage } from '../i18n/i18n';
 import './global.css';
 import { App } from './App';
 
+applyStartupLanguage();
+
 const container = document.getElementById('root');
 if (container) {
-  createRoot(container).render(
-    <StrictMode>
-      <App />
-    </StrictMode>,
-  );
+  createRoot(container).render(<App />);
 }

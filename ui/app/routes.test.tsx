@@ -1,13 +1,18 @@
 // The route table picks the screen from the hash route; an unknown route leaves the page empty.
 import { act } from 'react';
 import { createRoot, type Root } from 'react-dom/client';
-import { afterEach, describe, expect, it } from 'vitest';
+import { afterEach, beforeEach, describe, expect, it, vi, type MockInstance } from 'vitest';
 import { App } from './App';
 
 (globalThis as { IS_REACT_ACT_ENVIRONMENT?: boolean }).IS_REACT_ACT_ENVIRONMENT = true;
 
 let root: Root | undefined;
 let container: HTMLElement | undefined;
+let info: MockInstance<typeof console.info>;
+
+beforeEach(() => {
+  info = vi.spyOn(console, 'info').mockImplementation(() => undefined);
+});
 
 function renderAt(hash: string): HTMLElement {
   window.location.hash = hash;
@@ -20,6 +25,7 @@ function renderAt(hash: string): HTMLElement {
 }
 
 afterEach(() => {
+  vi.restoreAllMocks();
   act(() => root?.unmount());
   container?.remove();
   window.location.hash = '';
@@ -36,6 +42,8 @@ describe('route table', () => {
     const shown = page.querySelectorAll('[data-screen]');
     expect(shown).toHaveLength(1);
     expect(shown[0].getAttribute('data-screen')).toBe(screen);
+    // The application component renders once and says so.
+    expect(info.mock.calls).toEqual([['【Quenda-info】', '【App】start...']]);
   });
 
   it.each(['#/nope', '#/toolbar/extra', '#/settings'])('hash "%s" renders nothing', (hash) => {

@@ -1,0 +1,65 @@
+/// <reference types="node" />
+// A real HTTP server on 127.0.0.1 for the interface's tests: each test says how each path is
+// answered, and sees every request that arrived.
+import { createServer, type IncomingMessage, type ServerResponse } from 'node:http';
+import type { AddressInfo } from 'node:net';
+
+export interface ReceivedRequest {
+  method: string;
+  path: string;
+  headers: IncomingMessage['headers'];
+  body: string;
+}
+
+export type Route = (request: ReceivedRequest, response: ServerResponse) => void;
+
+export interface TestServer {
+  origin: string;
+  received: ReceivedRequest[];
+  // Answers a path (method and query ignored); unknown paths get 404.
+  route(path: string, answer: Route): void;
+  close(): Promise<void>;
+}
+
+export function reply(status: number, body = '', type = 'application/json'): Route {
+  return (_request, response) => {
+    response.writeHead(status, { 'content-type': type, 'access-control-allow-origin': '*' });
+    response.end(body);
+  };
+}
+
+export async function startTestServer(): Promise<TestServer> {
+  const routes = new Map<string, Route>();
+  const received: ReceivedRequest[] = [];
+  const server = createServer((request, response) => {
+    const chunks: Buffer[] = [];
+    request.on('data', (chunk: Buffer) => chunks.push(chunk));
+    request.on('end', () => {
+      const path = new URL(request.url ?? '/', 'http://127.0.0.1').pathname;
+      const entry = { method: request.method ?? '', path, headers: request.headers, body: Buffer.concat(chunks).toString('utf8') };
+      received.push(entry);
+      (routes.get(path) ?? reply(404, '<html><body>Not Found</body></html>', 'text/html'))(entry, response);
+    });
+  });
+  await new Promise<void>((resolve) => server.listen(0, '127.0.0.1', resolve));
+  const { port } = server.address() as AddressInfo;
+  return {
+    origin: `http://127.0.0.1:${port}`,
+    received,
+    route: (path, answer) => void routes.set(path, answer),
+    close: () =>
+      new Promise<void>((resolve) => {
+        server.closeAllConnections();
+        server.close(() => resolve());
+      }),
+  };
+}
+
+// An origin where nothing listens: a port that was just free.
+export async function closedOrigin(): Promise<string> {
+  const server = createServer();
+  await new Promise<void>((resolve) => server.listen(0, '127.0.0.1', resolve));
+  const { port } = server.address() as AddressInfo;
+  await new Promise<void>((resolve) => server.close(() => resolve()));
+  return `http://127.0.0.1:${port}`;
+}
