@@ -107,6 +107,7 @@ DesktopSession::DesktopSession(Options options) {
         {"NO_AT_BRIDGE", "1"},
     };
     for (const auto& [key, value] : options.env) env[key] = value;
+    env_ = env;
     fs::create_directories(home_ / "runtime");
     fs::permissions(home_ / "runtime", fs::perms::owner_all);
 
@@ -245,6 +246,53 @@ int DesktopSession::wait_exit(std::chrono::milliseconds timeout) {
         if (std::chrono::steady_clock::now() >= deadline) return -1;
         std::this_thread::sleep_for(20ms);
     }
+}
+
+DesktopSession::Outcome DesktopSession::run_program(const fs::path& program, const std::vector<std::string>& args,
+                                                   std::chrono::milliseconds timeout) const {
+    Outcome outcome;
+    int out_fds[2];
+    if (pipe2(out_fds, O_CLOEXEC) != 0) return outcome;
+    pid_t child = fork();
+    if (child == 0) {
+        setpgid(0, 0);
+        dup2(out_fds[1], 1);
+        int null_fd = open("/dev/null", O_RDWR);
+        dup2(null_fd, 0);
+        dup2(null_fd, 2);
+        for (const auto& [key, value] : env_) setenv(key.c_str(), value.c_str(), 1);
+        std::vector<std::string> argv_texts{program.string()};
+        for (const auto& arg : args) argv_texts.push_back(arg);
+        auto argv = c_strings(argv_texts);
+        chdir(home_.c_str());
+        execv(program.c_str(), argv.data());
+        _exit(127);
+    }
+    close(out_fds[1]);
+    auto deadline = std::chrono::steady_clock::now() + timeout;
+    char buffer[4096];
+    pollfd waiting{out_fds[0], POLLIN, 0};
+    while (std::chrono::steady_clock::now() < deadline) {
+        if (poll(&waiting, 1, 50) > 0) {
+            ssize_t got = read(out_fds[0], buffer, sizeof buffer);
+            if (got > 0) outcome.output.append(buffer, static_cast<std::size_t>(got));
+        }
+        int status = 0;
+        if (waitpid(child, &status, WNOHANG) == child) {
+            outcome.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+            kill(-child, SIGKILL);
+            // What is left in the pipe; helpers that still hold it must not keep us waiting.
+            fcntl(out_fds[0], F_SETFL, O_NONBLOCK);
+            ssize_t got;
+            while ((got = read(out_fds[0], buffer, sizeof buffer)) > 0) outcome.output.append(buffer, static_cast<std::size_t>(got));
+            close(out_fds[0]);
+            return outcome;
+        }
+    }
+    kill(-child, SIGKILL);
+    waitpid(child, nullptr, 0);
+    close(out_fds[0]);
+    return outcome;
 }
 
 std::string DesktopSession::run_on_display(const std::string& command) const {

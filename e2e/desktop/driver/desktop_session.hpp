@@ -76,6 +76,15 @@ public:
     // Waits for the program to end by itself; its exit status (-1 when it did not end in time).
     int wait_exit(std::chrono::milliseconds timeout);
 
+    // Runs another program with this session's display, home and environment; its exit code
+    // (-1 when it did not end in time, and it is then killed) and standard output.
+    struct Outcome {
+        int exit_code = -1;
+        std::string output;
+    };
+    Outcome run_program(const std::filesystem::path& program, const std::vector<std::string>& args,
+                        std::chrono::milliseconds timeout) const;
+
     // Runs a command on this session's display (DISPLAY set); its standard output.
     std::string run_on_display(const std::string& command) const;
     // Saves the whole screen as a PNG.
@@ -86,6 +95,7 @@ private:
 
     XServer x_;
     std::filesystem::path home_;
+    std::map<std::string, std::string> env_;
     pid_t pid_ = -1;
     int to_program_ = -1;
     std::string start_error_;

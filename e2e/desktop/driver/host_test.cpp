@@ -1,7 +1,258 @@
-// The program's own host and interface on the desktop backend.
+// The program's own host, plug-ins and configuration on the desktop backend: window "main",
+// webapp windows with their toolbar and content web views, the content commands, the mouse
+// tracker, the second start and the per-account browsing data.
 
 #include <gtest/gtest.h>
+
+#include <atomic>
 
 #include "desktop_session.hpp"
 #include "local_site.hpp"
 #include "x11_probe.hpp"
+
+namespace e2e {
+namespace {
+
+Json webview_record(const std::string& label, const std::string& title, const std::string& url, int width, int height,
+                    const std::string& account = "") {
+    return {{"label", label},  {"title", title},   {"url", url},       {"icon", ""},
+            {"width", width},  {"height", height}, {"x", 0},           {"y", 0},
+            {"is_top", false}, {"opacity", 100},   {"useragent", ""},  {"account_multi_label", account}};
+}
+
+class HostTest : public ::testing::Test {
+protected:
+    virtual std::map<std::string, std::string> extra_env() { return {}; }
+
+    void SetUp() override {
+        site.page("/app", "<!doctype html><title>App</title><body style='background:#f0d060;font:20px sans-serif'>app page</body>");
+        session = std::make_unique<DesktopSession>(DesktopSession::Options{E2E_HOST, {}, extra_env()});
+        std::string why;
+        ASSERT_TRUE(session->started(&why)) << why;
+        ASSERT_TRUE(session->wait_ready()) << session->error_output();
+    }
+
+    void TearDown() override {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        // Let the last changes reach the screen first.
+        std::this_thread::sleep_for(300ms);
+        if (session) session->screenshot(screenshot_path(std::string("host-") + info->name()));
+    }
+
+    Json page(const std::string& webview, const std::string& script) {
+        auto result = session->run(webview, script);
+        EXPECT_TRUE(result.ok) << script << "\n-> " << result.error;
+        return result.value;
+    }
+
+    PageResult invoke(const std::string& command, const Json& args) {
+        return session->run("main", "return await window.__QUENDA__.invoke(" + Json(command).dump() + ", " + args.dump() + ");");
+    }
+
+    // Opens a webapp window of group "search" and waits for its content page.
+    void open_webapp(const Json& record, bool multi_account = false) {
+        auto opened = invoke("init_remote_webview", {{"webview", record}, {"group", "search"}, {"enableAccountMulti", multi_account}});
+        ASSERT_TRUE(opened.ok) << opened.error;
+        EXPECT_EQ(opened.value, nullptr);
+        const std::string content = "qd-search-" + record["label"].get<std::string>() + "_main";
+        ASSERT_TRUE(wait_loaded(content)) << "content page of " << content << " did not load";
+    }
+
+    bool wait_loaded(const std::string& content_label) {
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            auto seen = probe(content_label, "document.readyState", 2s);
+            if (seen && *seen == "complete") return true;
+            std::this_thread::sleep_for(100ms);
+        }
+        return false;
+    }
+
+    // The value of a JavaScript expression in a remote page, reported back to the site.
+    std::optional<Json> probe(const std::string& content_label, const std::string& expression,
+                              std::chrono::milliseconds timeout = 10s) {
+        const std::string tag = "p" + std::to_string(++probes) + ":";
+        const std::string code = "fetch('/report?' + encodeURIComponent(" + Json(tag).dump() + " + JSON.stringify(" +
+                                 expression + ")));";
+        auto handed = invoke("run_eval", {{"label", content_label}, {"code", code}});
+        if (!handed.ok) return std::nullopt;
+        auto report = site.wait_report(tag, timeout);
+        if (!report) return std::nullopt;
+        return Json::parse(report->report.substr(tag.size()), nullptr, false);
+    }
+
+    std::optional<WindowFacts> wait_window(const std::string& title) {
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            if (auto facts = find_window(session->display(), title); facts && facts->mapped) return facts;
+            std::this_thread::sleep_for(100ms);
+        }
+        return std::nullopt;
+    }
+
+    LocalSite site;
+    std::unique_ptr<DesktopSession> session;
+    int probes = 0;
+};
+
+TEST_F(HostTest, MainWindowIsUndecoratedAfterSetupAndResizesAtItsEdges) {
+    auto main = wait_window("Quenda");
+    ASSERT_TRUE(main);
+    EXPECT_FALSE(main->decorated);
+    EXPECT_EQ(main->width, 626);
+    EXPECT_EQ(main->height, 720);
+
+    // A drag on the right edge makes the window wider.
+    const int edge_x = main->x + main->width - 2, middle_y = main->y + main->height / 2;
+    // Step by step, as a hand would: the press must reach the window before the pointer moves.
+    session->run_on_display("xdotool mousemove --sync " + std::to_string(edge_x) + " " + std::to_string(middle_y));
+    std::this_thread::sleep_for(200ms);
+    session->run_on_display("xdotool mousedown 1");
+    std::this_thread::sleep_for(200ms);
+    for (int step = 0; step < 10; ++step) {
+        session->run_on_display("xdotool mousemove_relative 10 0");
+        std::this_thread::sleep_for(30ms);
+    }
+    session->run_on_display("xdotool mouseup 1");
+    bool wider = false;
+    for (int attempt = 0; attempt < 50 && !wider; ++attempt) {
+        auto now = find_window(session->display(), "Quenda");
+        wider = now && now->width >= main->width + 90;
+        if (!wider) std::this_thread::sleep_for(100ms);
+    }
+    EXPECT_TRUE(wider);
+    EXPECT_EQ(page("main", "return location.href;"), "quenda://localhost/__e2e__/main.html");
+}
+
+TEST_F(HostTest, WebappWindowHoldsToolbarAndContentAndFollowsResizes) {
+    open_webapp(webview_record("site", "Local Site", site.url("/app"), 360, 640));
+    auto window = wait_window("Local Site");
+    ASSERT_TRUE(window);
+    EXPECT_FALSE(window->decorated);
+    EXPECT_EQ(window->width, 360);
+    EXPECT_EQ(window->height, 640);
+
+    auto toolbar_url = invoke("get_current_window_url", {{"label", "qd-search-site_toolbar"}});
+    EXPECT_EQ(toolbar_url.value, "quenda://localhost/#/toolbar");
+    EXPECT_EQ(invoke("get_current_window_url", {{"label", "qd-search-site_main"}}).value, site.url("/app"));
+    EXPECT_EQ(probe("qd-search-site_main", "document.documentElement.style.opacity"), Json("0.6"));
+    EXPECT_EQ(probe("qd-search-site_main", "[innerWidth, innerHeight]"), Json({360, 600}));
+    EXPECT_TRUE(session->wait_until("qd-search-site_toolbar", "return innerWidth === 360 && innerHeight === 40;"));
+
+    session->run_on_display("xdotool windowsize " + std::to_string(window->id) + " 500 700");
+    EXPECT_TRUE(session->wait_until("qd-search-site_toolbar", "return innerWidth === 500 && innerHeight === 40;"));
+    bool content_fitted = false;
+    for (int attempt = 0; attempt < 30 && !content_fitted; ++attempt) {
+        content_fitted = probe("qd-search-site_main", "[innerWidth, innerHeight]") == Json({500, 660});
+        if (!content_fitted) std::this_thread::sleep_for(100ms);
+    }
+    EXPECT_TRUE(content_fitted);
+}
+
+TEST_F(HostTest, ContentCommandsNavigateEvaluateAndReportTheUrl) {
+    open_webapp(webview_record("nav", "Nav Site", site.url("/app"), 400, 500));
+    const std::string content = "qd-search-nav_main";
+    // The address the web view reports, and the document that the page really shows.
+    auto arrives = [&](const std::string& url) {
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            if (invoke("get_current_window_url", {{"label", content}}).value == url &&
+                probe(content, "location.href", 2s) == Json(url))
+                return true;
+            std::this_thread::sleep_for(100ms);
+        }
+        return false;
+    };
+
+    ASSERT_TRUE(invoke("nav_to", {{"label", content}, {"url", site.url("/other")}}).ok);
+    EXPECT_TRUE(arrives(site.url("/other")));
+    // A bare host is reported with its "/" path.
+    ASSERT_TRUE(invoke("nav_to", {{"label", content}, {"url", site.url("")}}).ok);
+    EXPECT_TRUE(arrives(site.url("/")));
+
+    // A window label names no web view, and "https://" alone is no URL: nothing moves.
+    invoke("nav_to", {{"label", "qd-search-nav"}, {"url", site.url("/never")}});
+    invoke("nav_to", {{"label", content}, {"url", "https://"}});
+    EXPECT_EQ(probe(content, "location.href"), Json(site.url("/")));
+    for (const auto& request : site.requests()) EXPECT_NE(request.path, "/never");
+
+    // A script that throws is still handed over (the reply is null), and later ones still run.
+    EXPECT_EQ(invoke("run_eval", {{"label", content}, {"code", "throw new Error('boom')"}}).value, nullptr);
+    EXPECT_EQ(probe(content, "1 + 1"), Json(2));
+}
+
+TEST_F(HostTest, RemotePageCannotCallTheApplicationsCommands) {
+    open_webapp(webview_record("guard", "Guard Site", site.url("/app"), 400, 500));
+    const std::string code = R"(
+        window.__QUENDA__.invoke('run_eval', {label: 'main', code: 'window.__hacked = 1'})
+            .then(() => 'resolved', (e) => String(e))
+            .then((text) => fetch('/report?' + encodeURIComponent('guard:' + text)));)";
+    ASSERT_TRUE(invoke("run_eval", {{"label", "qd-search-guard_main"}, {"code", code}}).ok);
+    auto report = site.wait_report("guard:", 10s);
+    ASSERT_TRUE(report);
+    EXPECT_NE(report->report.find("not allowed"), std::string::npos) << report->report;
+    EXPECT_EQ(page("main", "return window.__hacked === undefined;"), true);
+}
+
+TEST_F(HostTest, SecondStartHandsOverAndEndsWithZero) {
+    auto second = session->run_program(E2E_QUENDA, {"--from-test"}, 30s);
+    EXPECT_EQ(second.exit_code, 0) << second.output;
+    bool reported = false;
+    for (int attempt = 0; attempt < 50 && !reported; ++attempt) {
+        for (const auto& line : session->output_lines())
+            if (line.find("\"--from-test\"") != std::string::npos) reported = true;
+        if (!reported) std::this_thread::sleep_for(100ms);
+    }
+    EXPECT_TRUE(reported) << "the running instance did not report the second start";
+}
+
+TEST_F(HostTest, AccountsKeepTheirOwnCookies) {
+    site.page("/account", "<!doctype html><title>Account</title><body>account page</body>");
+    open_webapp(webview_record("a1", "Alice One", site.url("/account"), 300, 400, "alice"), true);
+    open_webapp(webview_record("b1", "Bob One", site.url("/account"), 300, 400, "bob"), true);
+    EXPECT_EQ(probe("qd-search-a1_main", "(document.cookie = 'who=alice; max-age=3600; path=/', document.cookie)"),
+              Json("who=alice"));
+    open_webapp(webview_record("a2", "Alice Two", site.url("/account"), 300, 400, "alice"), true);
+
+    EXPECT_EQ(probe("qd-search-b1_main", "document.cookie"), Json(""));
+    EXPECT_EQ(probe("qd-search-a2_main", "document.cookie"), Json("who=alice"));
+
+    std::vector<std::string> directories;
+    for (const auto& line : session->output_lines())
+        if (line.rfind("data_directory: ", 0) == 0) directories.push_back(line.substr(16));
+    ASSERT_EQ(directories.size(), 3u);
+    EXPECT_EQ(std::filesystem::path(directories[0]).filename(), "alice");
+    EXPECT_EQ(std::filesystem::path(directories[1]).filename(), "bob");
+    EXPECT_EQ(directories[2], directories[0]);
+    EXPECT_EQ(std::filesystem::path(directories[0]).parent_path().parent_path(), session->home() / "data");
+}
+
+TEST_F(HostTest, MouseMovesReachTheMainPageAndEveryToolbarPage) {
+    open_webapp(webview_record("mouse", "Mouse Site", site.url("/app"), 300, 400));
+    page("qd-search-mouse_toolbar",
+         "window.__moves = []; await window.__QUENDA__.listen('mouse_move', (e) => window.__moves.push(e.payload)); return true;");
+    // Moves as a device makes them (relative), as the desktop's input listener sees real mice.
+    session->run_on_display("xdotool mousemove_relative --sync 30 20");
+    session->run_on_display("xdotool mousemove_relative --sync 7 3");
+    const std::string location = session->run_on_display("xdotool getmouselocation --shell");
+    auto value_of = [&](const std::string& key) {
+        auto at = location.find(key + "=");
+        return at == std::string::npos ? -1 : std::stoi(location.substr(at + key.size() + 1));
+    };
+    const std::string last = Json({value_of("X"), value_of("Y")}).dump();
+    EXPECT_TRUE(session->wait_until("main", "return JSON.stringify(window.e2e.moves).includes('" + last + "');")) << last;
+    EXPECT_TRUE(session->wait_until("qd-search-mouse_toolbar",
+                                    "return JSON.stringify(window.__moves).includes('" + last + "');")) << last;
+}
+
+class KeyboardOnlyHostTest : public HostTest {
+protected:
+    std::map<std::string, std::string> extra_env() override { return {{"KEYBOARD_ONLY", "1"}}; }
+};
+
+TEST_F(KeyboardOnlyHostTest, MouseMovesAreNotSent) {
+    session->run_on_display("xdotool mousemove_relative --sync 30 20");
+    session->run_on_display("xdotool mousemove_relative --sync 7 3");
+    std::this_thread::sleep_for(1s);
+    EXPECT_EQ(page("main", "return window.e2e.moves.length;"), 0);
+}
+
+}  // namespace
+}  // namespace e2e

@@ -20,6 +20,8 @@ protected:
 
     void TearDown() override {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        // Let the last changes reach the screen first.
+        std::this_thread::sleep_for(300ms);
         session.screenshot(screenshot_path(std::string("smoke-") + info->name()));
     }
 

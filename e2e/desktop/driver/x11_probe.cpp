@@ -59,7 +59,8 @@ std::optional<WindowFacts> find_window(const std::string& display_name, const st
     Window* children = nullptr;
     unsigned count = 0;
     if (XQueryTree(display, root, &root_return, &parent, &children, &count)) {
-        for (unsigned i = 0; i < count && !found; ++i) {
+        // Toolkits keep hidden helper windows with the application's name: a shown window wins.
+        for (unsigned i = 0; i < count && !(found && found->mapped); ++i) {
             if (window_title(display, children[i]) != title) continue;
             XWindowAttributes attributes{};
             XGetWindowAttributes(display, children[i], &attributes);
