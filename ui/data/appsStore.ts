@@ -1,0 +1,273 @@
+// The board's record (`apps` in the store file) and every change made to it. Each change reads
+// the record afresh, writes it back whole (saved at once), mirrors the changed webapps into local
+// storage under their window labels, rewrites the group choices of the editors, and runs after
+// any change already under way in this or another page (see serialise.ts).
+import { writeLocalState } from '../app/localState';
+import { logger } from '../app/logger';
+import { storeFile } from '../app/storeFile';
+import { loadCatalogue } from './catalogue';
+import { serialise } from './serialise';
+import type { AppsRecord, CategoryOption, Group, Webapp } from './types';
+import { webappWindowLabel } from './windowLabel';
+
+export const appsKey = 'apps';
+export const categoriesKey = 'quenda-customCategories';
+
+// Receives the record after a change (or the initialisation): a component's own `apps`.
+export type AppliedRecord = (record: AppsRecord) => void;
+
+type Mirror = { mode: 'all' } | { mode: 'single'; groupId: string; label: string };
+
+function isObject(value: unknown): value is Record<string, unknown> {
+  return value !== null && typeof value === 'object' && !Array.isArray(value);
+}
+
+// A record damaged by hand still reads as a board: what is not a group or a webapp is skipped,
+// so no change fails on it and the user can go on (or reset).
+function asRecord(value: unknown): AppsRecord | null {
+  if (!isObject(value)) return null;
+  const groups = (Array.isArray(value.groups) ? value.groups : []).filter(isObject).map((group) => ({
+    ...group,
+    webapps: (Array.isArray(group.webapps) ? group.webapps : []).filter(isObject),
+  }));
+  return { ...value, groups } as AppsRecord;
+}
+
+// The stored record, or null (with a console error) when there is none.
+export async function getApps(): Promise<AppsRecord | null> {
+  const record = asRecord(await storeFile.get(appsKey));
+  if (!record) console.error('【获取】APP 数据不存在');
+  return record;
+}
+
+function mirrorAll(record: AppsRecord): void {
+  for (const group of record.groups) {
+    for (const webapp of group.webapps) {
+      const key = webappWindowLabel(group.id, webapp.label);
+      logger.info('【APP】setAppsToLocalStorage all', key, webapp);
+      writeLocalState(key, webapp);
+    }
+  }
+}
+
+function mirrorSingle(record: AppsRecord, groupId: string, label: string): void {
+  const group = record.groups.find((candidate) => candidate.id === groupId);
+  const webapp = group?.webapps.find((candidate) => candidate.label === label);
+  if (!webapp) return;
+  const key = webappWindowLabel(groupId, label);
+  logger.info('【APP】setAppsToLocalStorage single', key, webapp);
+  writeLocalState(key, webapp);
+}
+
+export function categoryOptions(record: AppsRecord): CategoryOption[] {
+  return record.groups.map((group) => ({ label: group.name, value: group.id }));
+}
+
+// Steps after the write: the mirror, the group choices, the caller's `apps`.
+function publish(record: AppsRecord, mirror: Mirror, applied?: AppliedRecord): void {
+  if (mirror.mode === 'all') mirrorAll(record);
+  else mirrorSingle(record, mirror.groupId, mirror.label);
+  writeLocalState(categoriesKey, categoryOptions(record));
+  applied?.(record);
+}
+
+interface Change {
+  build(record: AppsRecord): AppsRecord;
+  mirror: Mirror;
+  // Written after the record was stored, before the mirror.
+  beforeMirror?(record: AppsRecord): void;
+  log?(record: AppsRecord): void;
+}
+
+// One change of a stored record; nothing happens when there is no record. A failing store call
+// ends the change there, with the store's error.
+function applyChange(change: Change, applied?: AppliedRecord): Promise<AppsRecord | null> {
+  return serialise(async () => {
+    const stored = await getApps();
+    if (!stored) return null;
+    const next = change.build(stored);
+    await storeFile.set(appsKey, next);
+    change.beforeMirror?.(next);
+    publish(next, change.mirror, applied);
+    change.log?.(next);
+    return next;
+  });
+}
+
+function mapWebapps(groups: Group[], groupId: string, label: string, update: (webapp: Webapp) => Webapp): Group[] {
+  return groups.map((group) =>
+    group.id !== groupId
+      ? group
+      : { ...group, webapps: group.webapps.map((webapp) => (webapp.label === label ? update(webapp) : webapp)) },
+  );
+}
+
+export function setGroups(groups: Group[], applied?: AppliedRecord) {
+  return applyChange({ build: (record) => ({ ...record, groups }), mirror: { mode: 'all' } }, applied);
+}
+
+export function removeWebapp(groupId: string, label: string, applied?: AppliedRecord) {
+  return applyChange(
+    {
+      build: (record) => ({
+        ...record,
+        groups: record.groups.map((group) =>
+          group.id !== groupId ? group : { ...group, webapps: group.webapps.filter((webapp) => webapp.label !== label) },
+        ),
+      }),
+      mirror: { mode: 'all' },
+      beforeMirror: (record) => console.log('removeWebapp', groupId, label, record),
+    },
+    applied,
+  );
+}
+
+export function updateWebappOpacity(groupId: string, label: string, opacity: number, applied?: AppliedRecord) {
+  return applyChange(
+    {
+      build: (record) => ({ ...record, groups: mapWebapps(record.groups, groupId, label, (w) => ({ ...w, opacity })) }),
+      mirror: { mode: 'single', groupId, label },
+      log: (record) => logger.info('【APP】更新 opacity', record),
+    },
+    applied,
+  );
+}
+
+export function updateWebappIsTop(groupId: string, label: string, isTop: boolean, applied?: AppliedRecord) {
+  return applyChange(
+    {
+      build: (record) => ({ ...record, groups: mapWebapps(record.groups, groupId, label, (w) => ({ ...w, isTop })) }),
+      mirror: { mode: 'single', groupId, label },
+      log: (record) => logger.info('【APP】更新 isTop', record),
+    },
+    applied,
+  );
+}
+
+// Replaces the webapps named by `label` by the given one. The mirror looks for the old label: a
+// record stored under a new label is not mirrored by this change.
+export function updateWebapp(groupId: string, label: string, webapp: Webapp, applied?: AppliedRecord) {
+  return applyChange(
+    {
+      build: (record) => ({ ...record, groups: mapWebapps(record.groups, groupId, label, () => webapp) }),
+      mirror: { mode: 'single', groupId, label },
+      log: (record) => logger.info('【APP】更新 webapp', record),
+    },
+    applied,
+  );
+}
+
+export function addGroup(group: Group, applied?: AppliedRecord) {
+  return applyChange({ build: (record) => ({ ...record, groups: [group, ...record.groups] }), mirror: { mode: 'all' } }, applied);
+}
+
+// An empty icon keeps the group's icon.
+export function updateGroup(groupId: string, name: string, icon: string, applied?: AppliedRecord) {
+  return applyChange(
+    {
+      build: (record) => ({
+        ...record,
+        groups: record.groups.map((group) =>
+          group.id !== groupId ? group : { ...group, name, ...(icon !== '' ? { icon } : {}) },
+        ),
+      }),
+      mirror: { mode: 'all' },
+      log: (record) => logger.info('【APP】更新 group name', record),
+    },
+    applied,
+  );
+}
+
+export function removeGroup(groupId: string, applied?: AppliedRecord) {
+  return applyChange(
+    {
+      build: (record) => ({ ...record, groups: record.groups.filter((group) => group.id !== groupId) }),
+      mirror: { mode: 'all' },
+      log: (record) => logger.info('【APP】删除 group', record),
+    },
+    applied,
+  );
+}
+
+// Merges a catalogue into a board. A catalogue label is one identity across the whole board:
+// where the board holds it, its first occurrence is replaced in place by the catalogue entry;
+// otherwise the entry goes to the end of the group of the catalogue group's id, or to a new group
+// at the end of the board.
+export function mergeCatalogue(board: Group[], catalogue: Group[]): Group[] {
+  const groups = board.map((group) => ({ ...group, webapps: [...group.webapps] }));
+  for (const catalogueGroup of catalogue) {
+    for (const entry of catalogueGroup.webapps) {
+      let replaced = false;
+      for (const group of groups) {
+        const index = group.webapps.findIndex((webapp) => webapp.label === entry.label);
+        if (index >= 0) {
+          group.webapps[index] = { ...entry };
+          replaced = true;
+          break;
+        }
+      }
+      if (replaced) continue;
+      const home = groups.find((group) => group.id === catalogueGroup.id);
+      if (home) home.webapps.push({ ...entry });
+      else groups.push({ id: catalogueGroup.id, name: catalogueGroup.name, icon: catalogueGroup.icon, webapps: [{ ...entry }] });
+    }
+  }
+  return groups;
+}
+
+// Merges the catalogue into the board ("Update Website", and the seeding of a new board). The
+// catalogue is fetched before the change takes its turn, so a slow download never holds up the
+// other pages' changes.
+export async function resetGroups(applied?: AppliedRecord): Promise<AppsRecord> {
+  const catalogue = await loadCatalogue();
+  return serialise(async () => {
+    const stored = await getApps();
+    const next: AppsRecord = {
+      groups: mergeCatalogue(stored?.groups ?? [], catalogue),
+      runFirst: true,
+      version: typeof stored?.version === 'string' ? stored.version : '1.0.0',
+    };
+    await storeFile.set(appsKey, next);
+    publish(next, { mode: 'all' }, applied);
+    logger.info('【APP】初始化 groups', next);
+    return next;
+  });
+}
+
+// How the page loads itself anew (a test stands in for it; jsdom cannot reload).
+export const pageControl = {
+  reload(): void {
+    window.location.reload();
+  },
+};
+
+// Replaces the board by the catalogue and loads the page anew. With no stored record nothing is
+// written, and the reloaded page seeds the board.
+export async function resetApp(applied?: AppliedRecord): Promise<void> {
+  const catalogue = await loadCatalogue();
+  if (catalogue.length === 0) return;
+  await setGroups(catalogue, applied);
+  pageControl.reload();
+}
+
+let initialised = false;
+
+// Brings the board up once per page: a merged record is mirrored whole (so every webapp window
+// finds its record, also one whose entry was removed by hand); a missing record is seeded from
+// the catalogue. A record that was never merged (no `runFirst`) gets the catalogue merged in as
+// well, keeping the user's own groups, so the board is never left empty.
+export async function initialiseApps(applied?: AppliedRecord): Promise<void> {
+  if (initialised) return;
+  initialised = true;
+  const record = await getApps();
+  if (record && record.runFirst === true) {
+    publish(record, { mode: 'all' }, applied);
+  } else if (!record) {
+    console.log('【初始化】APP 不存在，重置 groups');
+    await resetGroups(applied);
+  } else {
+    console.log('【初始化】APP 未合并目录，合并 groups');
+    await resetGroups(applied);
+  }
+  console.log('【初始化】APP', record);
+}

@@ -1,0 +1,51 @@
+// Site icons. The image server holds one icon per site host; the API server's favicon service
+// builds it (or, asked to refresh, builds it again).
+import { logger } from '../app/logger';
+import { apiOrigin, imageBase } from './serverSelector';
+
+export const faviconTimeKey = 'quenda-favicon-time';
+
+// Asks the favicon service to build the icon of a site. True when the service answered 200;
+// false for any other status; rejects when the request gets no answer.
+export async function requestFavicon(url: string, refresh = false): Promise<boolean> {
+  const origin = await apiOrigin();
+  // A text body with no headers of our own: the page sends its default content type.
+  const response = await fetch(`${origin}/quenda/favicon`, {
+    method: 'POST',
+    body: JSON.stringify({ url, refresh }),
+  });
+  if (response.status !== 200) {
+    void response.body?.cancel().catch(() => undefined);
+    return false;
+  }
+  // The answer is only logged; an answer that is not JSON does not undo the 200.
+  const text = await response.text();
+  let answer: unknown = text;
+  try {
+    answer = JSON.parse(text);
+  } catch {
+    // logged as text
+  }
+  logger.info('【刷新图标】', answer);
+  return true;
+}
+
+// The image-server address of a site's icon: the host as the URL standard gives it (lower case,
+// no port, international names in ASCII) and the icon time, which changes whenever icons were
+// rebuilt, so the web view fetches them afresh. Empty text when the URL does not parse.
+export function siteIconUrl(siteUrl: string): string {
+  let host: string;
+  try {
+    host = new URL(siteUrl).hostname;
+  } catch {
+    return '';
+  }
+  if (host === '') return '';
+  let time: string | null = null;
+  try {
+    time = window.localStorage.getItem(faviconTimeKey);
+  } catch {
+    time = null;
+  }
+  return `${imageBase()}${host}?time=${time ?? 'quenda'}`;
+}

@@ -1,0 +1,46 @@
+// Picks the servers for the life of the page: one health check of the API server, made through
+// the page's own fetch the first time any server is needed. A healthy API server (status 200)
+// means the API and download servers are used; anything else, or no answer, means the fallback
+// server takes both roles. Calls made while the check is under way wait for that same check.
+import { buildSettings } from '../app/buildSettings';
+import { logger } from '../app/logger';
+
+let healthCheck: Promise<boolean> | undefined;
+
+async function checkHealth(): Promise<boolean> {
+  let status: number;
+  try {
+    const response = await fetch(`${buildSettings.apiOrigin}/health`);
+    status = response.status;
+    // Only the status matters; let the connection go.
+    void response.body?.cancel().catch(() => undefined);
+  } catch (error) {
+    logger.error('【fetchDomainIsOk】error', error);
+    status = 500;
+  }
+  if (status !== 200) return false;
+  logger.info('【fetchDomainIsOk】', status);
+  return true;
+}
+
+// Whether the API server is healthy; the check runs once per page.
+export function fetchDomainIsOk(): Promise<boolean> {
+  healthCheck ??= checkHealth();
+  return healthCheck;
+}
+
+// The origin that answers the API paths ("/quenda/favicon").
+export async function apiOrigin(): Promise<string> {
+  return (await fetchDomainIsOk()) ? buildSettings.apiOrigin : buildSettings.fallbackOrigin;
+}
+
+// Where the data files lie ("quenda-groups.json", "quenda-version.json", "quenda-faq.json").
+export async function downloadBase(): Promise<string> {
+  return (await fetchDomainIsOk()) ? buildSettings.downloadOrigin : `${buildSettings.fallbackOrigin}/static`;
+}
+
+// The image server's root, with its trailing "/": site icons, the fallback tile image
+// "quenda.png" and the wallpapers lie under it. It needs no health check.
+export function imageBase(): string {
+  return `${buildSettings.imageOrigin}/`;
+}
