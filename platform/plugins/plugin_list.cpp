@@ -19,10 +19,7 @@ private:
 }  // namespace
 
 platform::PluginPtr notification_plugin() { return std::make_shared<NamedPlugin>("notification"); }
-platform::PluginPtr http_plugin() { return std::make_shared<NamedPlugin>("http"); }
 platform::PluginPtr clipboard_plugin() { return std::make_shared<NamedPlugin>("clipboard"); }
 platform::PluginPtr dialog_plugin() { return std::make_shared<NamedPlugin>("dialog"); }
-platform::PluginPtr fs_plugin() { return std::make_shared<NamedPlugin>("fs"); }
-platform::PluginPtr store_plugin() { return std::make_shared<NamedPlugin>("store"); }
 
 }  // namespace plugins

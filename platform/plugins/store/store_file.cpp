@@ -1,0 +1,130 @@
+#include "store_file.hpp"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <ctime>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+#include "../fs/call_values.hpp"
+
+namespace plugins::store {
+
+namespace fs = std::filesystem;
+using platform::Json;
+
+namespace {
+
+std::string shown(const fs::path& path) { return values::utf8_lossy(path.string()); }
+
+std::string utc_stamp() {
+    std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y%m%dT%H%M%SZ", &utc);
+    return text;
+}
+
+// "<file>.corrupt-<stamp>", or with "-2", "-3", ... when that name is taken.
+fs::path aside_name(const fs::path& file) {
+    std::string base = file.string() + ".corrupt-" + utc_stamp();
+    fs::path candidate = base;
+    std::error_code error;
+    for (int n = 2; fs::exists(fs::symlink_status(candidate, error)); ++n) candidate = base + "-" + std::to_string(n);
+    return candidate;
+}
+
+LoadedStore move_aside(const fs::path& file, const std::string& reason) {
+    LoadedStore loaded;
+    fs::path aside = aside_name(file);
+    std::error_code error;
+    fs::rename(file, aside, error);
+    if (error) {
+        std::cerr << "store: " << shown(file) << " could not be read (" << reason
+                  << ") and could not be moved aside (" << error.message() << "); it will not be overwritten\n";
+        loaded.save_refusal = "the store file " + shown(file) + " could not be read (" + reason +
+                              ") and is kept as it is; saving would overwrite it";
+        return loaded;
+    }
+    std::cerr << "store: " << shown(file) << " could not be read (" << reason << "); moved aside to "
+              << shown(aside) << "\n";
+    return loaded;
+}
+
+std::string errno_text(int number) { return std::strerror(number); }
+
+}  // namespace
+
+LoadedStore load_store_file(const fs::path& file) {
+    std::error_code error;
+    auto status = fs::status(file, error);
+    if (status.type() == fs::file_type::not_found) return {};
+    if (error) return move_aside(file, error.message());
+    if (!fs::is_regular_file(status)) return move_aside(file, "not a regular file");
+
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return move_aside(file, errno_text(errno));
+    std::stringstream text;
+    text << in.rdbuf();
+    if (in.bad()) return move_aside(file, "read error");
+
+    Json entries = Json::parse(text.str(), nullptr, false);
+    if (entries.is_discarded()) return move_aside(file, "not JSON text");
+    if (!entries.is_object()) return move_aside(file, "not a JSON object");
+    LoadedStore loaded;
+    loaded.entries = std::move(entries);
+    return loaded;
+}
+
+platform::Status write_file_atomically(const fs::path& file, const std::string& text) {
+    static std::atomic<unsigned> counter{0};
+    fs::path folder = file.parent_path();
+    std::error_code error;
+    fs::create_directories(folder, error);
+    if (error) return platform::make_error("cannot create " + shown(folder) + ": " + error.message());
+
+    fs::path temporary = folder / (file.filename().string() + ".tmp-" + std::to_string(::getpid()) + "-" +
+                                   std::to_string(counter.fetch_add(1)));
+    auto fail = [&](const std::string& step, int number) -> platform::Status {
+        ::unlink(temporary.c_str());
+        return platform::make_error("cannot save " + shown(file) + ": " + step + ": " + errno_text(number));
+    };
+
+    int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0) return platform::make_error("cannot save " + shown(file) + ": " + errno_text(errno));
+    std::size_t written = 0;
+    while (written < text.size()) {
+        ssize_t n = ::write(fd, text.data() + written, text.size() - written);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            int number = errno;
+            ::close(fd);
+            return fail("write", number);
+        }
+        written += static_cast<std::size_t>(n);
+    }
+    if (::fsync(fd) != 0) {
+        int number = errno;
+        ::close(fd);
+        return fail("flush", number);
+    }
+    if (::close(fd) != 0) return fail("close", errno);
+    if (::rename(temporary.c_str(), file.c_str()) != 0) return fail("rename", errno);
+
+    // The rename is durable only once the folder itself is on disk.
+    int folder_fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder_fd >= 0) {
+        ::fsync(folder_fd);
+        ::close(folder_fd);
+    }
+    return platform::Status::success();
+}
+
+}  // namespace plugins::store
