@@ -10,7 +10,7 @@ packages=(
   libpng-dev minisign
 )
 if [ "${1:-}" = "--desktop" ] || [ "${1:-}" = "--all" ]; then
-  packages+=(libgtk-3-dev libwebkit2gtk-4.1-dev libx11-dev libxi-dev libxrandr-dev xvfb xdotool)
+  packages+=(libgtk-3-dev libwebkit2gtk-4.1-dev libx11-dev libxi-dev libxrandr-dev xvfb xdotool chromium)
 fi
 
 # The interface is built with Node.js and npm, which the machine provides (not installed here).

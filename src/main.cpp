@@ -1,14 +1,14 @@
 #include <cstdio>
 
 #include "lib/app_main.hpp"
+#include "platform/process.hpp"
 
-int main() {
-#if QUENDA_DESKTOP_BUILD
-    return quenda::app_main();
-#else
-    // Built without the configuration library or the desktop backend: there is no window to
-    // show yet.
-    std::puts("Quenda: the desktop window is not available in this build yet.");
-    return 0;
-#endif
+int main(int argc, char** argv) {
+    // Recorded first, so that a relaunch (the tray's Restart, an installed update) starts the
+    // program again exactly as it was started.
+    platform::set_program_arguments(argc, argv);
+    int code = quenda::app_main();
+    if (auto restarted = platform::run_requested_restart(); !restarted)
+        std::fprintf(stderr, "Error: %s\n", restarted.error().c_str());
+    return code;
 }

@@ -10,6 +10,7 @@
 #include "gtk_backend.hpp"
 #include "own_origin.hpp"
 #include "page_scripts.hpp"
+#include "startup_trace.hpp"
 
 namespace platform::gtk {
 
@@ -142,8 +143,19 @@ Result<WebKitWebView*> GtkBackend::make_view(const ViewSpec& spec) {
     // WebKit takes an empty user agent as "the engine's default".
     if (spec.user_agent) webkit_settings_set_user_agent(settings.get(), spec.user_agent->c_str());
 
-    auto* view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", *context, "user-content-manager",
-                                              manager, "settings", settings.get(), nullptr));
+    // The own pages are one application: they share one web process rather than paying for a
+    // process each. Remote sites keep processes of their own.
+    WebKitWebView* related = nullptr;
+    if (spec.role == PageRole::own)
+        for (const auto& [label, other] : webviews_)
+            if (other->role == PageRole::own) {
+                related = other->view;
+                break;
+            }
+    auto* view = WEBKIT_WEB_VIEW(related ? g_object_new(WEBKIT_TYPE_WEB_VIEW, "related-view", related, "user-content-manager",
+                                                        manager, "settings", settings.get(), nullptr)
+                                         : g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", *context,
+                                                        "user-content-manager", manager, "settings", settings.get(), nullptr));
     set_label(view, spec.label);
     if (spec.transparent) {
         GdkRGBA clear{0, 0, 0, 0};
@@ -231,6 +243,7 @@ void GtkBackend::on_first_load_finished(const std::string& label) {
     WebviewEntry* entry = find_webview_entry(label);
     if (!entry || entry->first_load_finished) return;
     entry->first_load_finished = true;
+    trace_first_paint(entry->view);
     auto pending = std::move(entry->pending_scripts);
     entry->pending_scripts.clear();
     for (const auto& script : pending) evaluate(entry->view, script);
