@@ -242,6 +242,51 @@ TEST_F(HostTest, MouseMovesReachTheMainPageAndEveryToolbarPage) {
                                     "return JSON.stringify(window.__moves).includes('" + last + "');")) << last;
 }
 
+TEST_F(HostTest, WebappWindowGoesWhereAskedAndScreenSizeIsTheDisplays) {
+    Json record = webview_record("placed", "Placed Site", site.url("/app"), 320, 30);
+    record["x"] = 50;
+    record["y"] = 120;
+    open_webapp(record);
+    auto window = wait_window("Placed Site");
+    ASSERT_TRUE(window);
+    EXPECT_EQ(window->x, 50);
+    EXPECT_EQ(window->y, 120);
+    // A window lower than its toolbar leaves the content web view nothing (not a negative
+    // size); made taller, the window shows it again at its full size.
+    EXPECT_EQ(probe("qd-search-placed_main", "innerHeight"), Json(0));
+    session->run_on_display("xdotool windowsize " + std::to_string(window->id) + " 320 300");
+    bool shown = false;
+    for (int attempt = 0; attempt < 30 && !shown; ++attempt) {
+        shown = probe("qd-search-placed_main", "[innerWidth, innerHeight]") == Json({320, 260});
+        if (!shown) std::this_thread::sleep_for(100ms);
+    }
+    EXPECT_TRUE(shown);
+    // The primary screen of the test display is 1280 x 900.
+    EXPECT_EQ(invoke("get_window_size", Json::object()).value, Json({1280, 900}));
+}
+
+TEST_F(HostTest, DeveloperToolsShortcutOpensAndClosesTheInspector) {
+    auto inspector_shown = [&] {
+        auto facts = find_window(session->display(), "Web Inspector");
+        return facts && facts->mapped;
+    };
+    auto wait_for = [&](bool shown) {
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            if (inspector_shown() == shown) return true;
+            std::this_thread::sleep_for(100ms);
+        }
+        return false;
+    };
+    ASSERT_FALSE(inspector_shown());
+    session->run_on_display("xdotool key ctrl+shift+i");
+    EXPECT_TRUE(wait_for(true)) << "the inspector did not open";
+    session->run_on_display("xdotool key ctrl+shift+i");
+    EXPECT_TRUE(wait_for(false)) << "the inspector did not close";
+    // Closed, the next press opens it again.
+    session->run_on_display("xdotool key ctrl+shift+i");
+    EXPECT_TRUE(wait_for(true)) << "the inspector did not open again";
+}
+
 class KeyboardOnlyHostTest : public HostTest {
 protected:
     std::map<std::string, std::string> extra_env() override { return {{"KEYBOARD_ONLY", "1"}}; }

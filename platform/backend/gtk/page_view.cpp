@@ -86,6 +86,14 @@ gboolean on_script_message(WebKitUserContentManager* manager, JSCValue* message,
     return TRUE;  // answered (later) through `reply`
 }
 
+// Negative sizes (a window lower than its toolbar) come out as zero. GTK gives a shown widget
+// at least one pixel, so a web view with nothing to show is hidden instead.
+void apply_size(GtkWidget* widget, LogicalSize size) {
+    const int width = logical_pixels(size.width), height = logical_pixels(size.height);
+    gtk_widget_set_size_request(widget, width, height);
+    gtk_widget_set_visible(widget, width > 0 && height > 0);
+}
+
 void evaluate(WebKitWebView* view, const std::string& script) {
     webkit_web_view_evaluate_javascript(view, script.c_str(), static_cast<gssize>(script.size()), nullptr, nullptr,
                                         nullptr, nullptr, nullptr);
@@ -199,11 +207,9 @@ Status GtkBackend::add_child_webview(const std::string& window_label, const Chil
     if (!view) return make_error(view.error());
 
     GtkWidget* widget = GTK_WIDGET(*view);
-    // Negative sizes (a window lower than its toolbar) come out as zero.
-    gtk_widget_set_size_request(widget, logical_pixels(options.size.width), logical_pixels(options.size.height));
     gtk_layout_put(GTK_LAYOUT(window->layout), widget, static_cast<int>(std::lround(options.position.x)),
                    static_cast<int>(std::lround(options.position.y)));
-    gtk_widget_show(widget);
+    apply_size(widget, options.size);
     window->webviews.push_back(options.label);
     return Status::success();
 }
@@ -212,7 +218,7 @@ Status GtkBackend::set_webview_size(const std::string& label, LogicalSize size) 
     WebviewEntry* entry = find_webview_entry(label);
     // A window-filling web view follows its window.
     if (entry->label == entry->window_label) return Status::success();
-    gtk_widget_set_size_request(GTK_WIDGET(entry->view), logical_pixels(size.width), logical_pixels(size.height));
+    apply_size(GTK_WIDGET(entry->view), size);
     return Status::success();
 }
 
