@@ -26,7 +26,8 @@ function originSetting(name: string, fallback: string): string {
   } catch {
     throw new Error(`${name}: "${text}" is not a URL`);
   }
-  if ((url.protocol !== 'https:' && url.protocol !== 'http:') || url.origin !== text.replace(/\/$/, '')) {
+  const bare = url.pathname === '/' && url.search === '' && url.hash === '' && url.username === '' && url.password === '';
+  if ((url.protocol !== 'https:' && url.protocol !== 'http:') || !bare) {
     throw new Error(`${name}: "${text}" must be an http(s) origin such as https://api.example.com`);
   }
   return url.origin;

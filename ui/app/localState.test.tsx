@@ -1,6 +1,7 @@
 import { act } from 'react';
 import { afterEach, beforeEach, describe, expect, it } from 'vitest';
 import type { Webapp } from '../data/types';
+import { installFakeBridge } from '../platform/fakeBridge';
 import { renderHook } from '../testing/renderHook';
 import { readLocalState, writeLocalState } from './localState';
 import { useLocalStorageState } from './useLocalStorageState';
@@ -94,6 +95,16 @@ describe('window record reader', () => {
     expect(reader.current().webapp).toBeNull();
     expect(reader.current().webappRef.current).toEqual(webapp);
     reader.unmount();
+  });
+
+  it('without a key reads the record under the label of its own window', () => {
+    localStorage.setItem('qd-tool-notion', JSON.stringify(webapp));
+    const bridge = installFakeBridge();
+    Object.assign(window.__QUENDA__!, { metadata: { currentWindow: { label: 'qd-tool-notion' } } });
+    const toolbar = renderHook(() => useWindowRecord());
+    expect(toolbar.current().webapp).toEqual(webapp);
+    toolbar.unmount();
+    bridge.remove();
   });
 
   it('setWebapp stores JSON text and updates the other readers of the page', () => {
