@@ -87,6 +87,32 @@ TEST_F(SmokeTest, OwnOriginServesTheTableWithItsFallbacks) {
     EXPECT_EQ(page("main", "return window.__moduleLoaded === true;"), true);
     EXPECT_EQ(page("main", "return (await (await fetch('/second.html')).text()).includes('second page');"), true);
     EXPECT_EQ(page("main", "return (await (await fetch('/no/such/page')).text()).includes('smoke entry page');"), true);
+    // Another host of the scheme is no origin of the application: its request fails (and ends).
+    EXPECT_EQ(page("main", "try { await fetch('quenda://elsewhere/index.html'); return 'served'; } catch (e) { return 'failed'; }"),
+              "failed");
+}
+
+TEST_F(SmokeTest, FramesWithoutThePageLibraryCannotCallInThePagesName) {
+    // A sandboxed frame (an origin of its own) inside an own page posts to the host directly.
+    const std::string script = R"(
+        const outcome = new Promise((resolve) => window.addEventListener('message', (e) => resolve(e.data)));
+        const frame = document.createElement('iframe');
+        frame.setAttribute('sandbox', 'allow-scripts');
+        frame.srcdoc = `<script>
+            const handler = window.webkit && window.webkit.messageHandlers && window.webkit.messageHandlers.quenda;
+            if (!handler) parent.postMessage('no handler', '*');
+            else handler.postMessage({ t: 'guessed', c: 'echo', a: '{}' })
+                .then((text) => parent.postMessage(text, '*'), (e) => parent.postMessage('error ' + e, '*'));
+        </scr` + `ipt>`;
+        document.body.appendChild(frame);
+        return await outcome;)";
+    Json outcome = page("main", script);
+    ASSERT_TRUE(outcome.is_string());
+    if (outcome != "no handler") {
+        Json answer = Json::parse(outcome.get<std::string>(), nullptr, false);
+        EXPECT_EQ(answer.value("ok", true), false) << outcome;
+        EXPECT_NE(answer.value("error", std::string()).find("refused"), std::string::npos) << outcome;
+    }
 }
 
 TEST_F(SmokeTest, EventsReachListenersByTheirTarget) {
