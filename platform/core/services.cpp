@@ -1,7 +1,11 @@
 #include "core/services.hpp"
 
+#include "services/services_list.hpp"
+
 namespace platform::detail {
 
-std::vector<PluginPtr> framework_services() { return {}; }
+std::vector<PluginPtr> framework_services() {
+    return {app_service(), event_service(), path_service(), resources_service()};
+}
 
 }  // namespace platform::detail

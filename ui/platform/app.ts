@@ -1,0 +1,16 @@
+// The application's identity, from its configuration.
+//
+// Wire format: app:name {} ; app:version {} ; app:framework_version {}.
+import { invoke } from './core';
+
+export function getName(): Promise<string> {
+  return invoke<string>('app:name', {});
+}
+
+export function getVersion(): Promise<string> {
+  return invoke<string>('app:version', {});
+}
+
+export function getFrameworkVersion(): Promise<string> {
+  return invoke<string>('app:framework_version', {});
+}
