@@ -8,6 +8,7 @@ packages=(
   googletest libgtest-dev
   nlohmann-json3-dev libidn2-dev libunistring-dev libbrotli-dev libsodium-dev libcurl4-openssl-dev
   libpng-dev minisign
+  libglib2.0-dev dbus
 )
 if [ "${1:-}" = "--desktop" ] || [ "${1:-}" = "--all" ]; then
   packages+=(libgtk-3-dev libwebkit2gtk-4.1-dev libx11-dev libxi-dev libxrandr-dev xvfb xdotool chromium)

@@ -18,7 +18,6 @@ private:
 
 }  // namespace
 
-platform::PluginPtr notification_plugin() { return std::make_shared<NamedPlugin>("notification"); }
 platform::PluginPtr clipboard_plugin() { return std::make_shared<NamedPlugin>("clipboard"); }
 platform::PluginPtr dialog_plugin() { return std::make_shared<NamedPlugin>("dialog"); }
 

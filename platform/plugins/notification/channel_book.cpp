@@ -1,0 +1,138 @@
+#include "channel_book.hpp"
+
+#include <algorithm>
+
+#include "notification_options.hpp"
+
+namespace plugins::notification {
+
+using platform::Json;
+
+namespace {
+
+platform::Result<std::string> required_name(const Json& object, const char* key, const char* what) {
+    auto found = object.find(key);
+    if (found == object.end() || !found->is_string() || found->get<std::string>().empty())
+        return platform::make_error(std::string(what) + " needs `" + key + "`, a text that is not empty");
+    std::string text = found->get<std::string>();
+    if (cut_text(text, max_name_characters) != text)
+        return platform::make_error(std::string(what) + " `" + key + "` is longer than " +
+                                    std::to_string(max_name_characters) + " characters");
+    return text;
+}
+
+// Copies an optional member into `channel` after checking it.
+platform::Status copy_optional(const Json& args, Json& channel, const char* key) {
+    auto found = args.find(key);
+    if (found == args.end() || found->is_null()) return platform::Status::success();
+    const std::string name(key);
+    if (name == "description" || name == "sound" || name == "lightColor") {
+        if (!found->is_string()) return platform::make_error("channel `" + name + "` must be a text");
+        if (cut_text(found->get<std::string>(), 1000) != found->get<std::string>())
+            return platform::make_error("channel `" + name + "` is longer than 1000 characters");
+    } else if (name == "lights" || name == "vibration") {
+        if (!found->is_boolean()) return platform::make_error("channel `" + name + "` must be true or false");
+    } else if (name == "importance") {
+        if (!found->is_number_integer() || *found < 0 || *found > 5)
+            return platform::make_error("channel `importance` must be a whole number from 0 to 5");
+    } else if (name == "visibility") {
+        if (!found->is_number_integer() || *found < -1 || *found > 1)
+            return platform::make_error("channel `visibility` must be -1, 0 or 1");
+    }
+    channel[key] = *found;
+    return platform::Status::success();
+}
+
+}  // namespace
+
+platform::Status ChannelBook::create_channel(const Json& args) {
+    if (!args.is_object()) return platform::make_error("create_channel needs an object with `id` and `name`");
+    auto id = required_name(args, "id", "a channel");
+    if (!id) return platform::make_error(id.error());
+    auto name = required_name(args, "name", "a channel");
+    if (!name) return platform::make_error(name.error());
+    Json channel = {{"id", *id}, {"name", *name}};
+    for (const char* key : {"description", "sound", "lights", "lightColor", "vibration", "importance", "visibility"})
+        if (auto copied = copy_optional(args, channel, key); !copied) return copied;
+
+    std::lock_guard lock(mutex_);
+    auto same = std::find_if(channels_.begin(), channels_.end(), [&](const Json& c) { return c["id"] == *id; });
+    if (same != channels_.end()) {
+        *same = std::move(channel);
+        return platform::Status::success();
+    }
+    if (channels_.size() >= max_channels)
+        return platform::make_error("too many notification channels (at most " + std::to_string(max_channels) + ")");
+    channels_.push_back(std::move(channel));
+    return platform::Status::success();
+}
+
+platform::Status ChannelBook::delete_channel(const Json& args) {
+    if (!args.is_object()) return platform::make_error("delete_channel needs an object with `id`");
+    auto id = required_name(args, "id", "delete_channel");
+    if (!id) return platform::make_error(id.error());
+    std::lock_guard lock(mutex_);
+    std::erase_if(channels_, [&](const Json& c) { return c["id"] == *id; });
+    return platform::Status::success();
+}
+
+Json ChannelBook::list_channels() const {
+    std::lock_guard lock(mutex_);
+    return Json(channels_);
+}
+
+bool ChannelBook::has_channel(const std::string& id) const {
+    std::lock_guard lock(mutex_);
+    return std::any_of(channels_.begin(), channels_.end(), [&](const Json& c) { return c["id"] == id; });
+}
+
+platform::Status ChannelBook::register_action_types(const Json& args) {
+    const Json* types = args.is_object() && args.contains("types") ? &args["types"] : nullptr;
+    if (!types || !types->is_array()) return platform::make_error("register_action_types needs `types`, a list");
+
+    std::vector<std::pair<std::string, std::vector<Action>>> read;
+    for (const Json& type : *types) {
+        if (!type.is_object()) return platform::make_error("each action type must be an object with `id` and `actions`");
+        auto id = required_name(type, "id", "an action type");
+        if (!id) return platform::make_error(id.error());
+        const Json* actions = type.contains("actions") ? &type["actions"] : nullptr;
+        if (!actions || !actions->is_array())
+            return platform::make_error("action type \"" + *id + "\" needs `actions`, a list");
+        if (actions->size() > max_actions_per_type)
+            return platform::make_error("action type \"" + *id + "\" has more than " +
+                                        std::to_string(max_actions_per_type) + " actions");
+        std::vector<Action> kept;
+        for (const Json& action : *actions) {
+            if (!action.is_object()) return platform::make_error("each action must be an object with `id` and `title`");
+            auto action_id = required_name(action, "id", "an action");
+            if (!action_id) return platform::make_error(action_id.error());
+            auto title = required_name(action, "title", "an action");
+            if (!title) return platform::make_error(title.error());
+            // "default" is the service's key for a click on the notification itself.
+            if (*action_id == "default") return platform::make_error("an action may not have the id \"default\"");
+            kept.push_back({*action_id, *title});
+        }
+        read.emplace_back(*id, std::move(kept));
+    }
+
+    std::lock_guard lock(mutex_);
+    auto merged = action_types_;
+    for (auto& [id, actions] : read) {
+        auto same = std::find_if(merged.begin(), merged.end(), [&](const auto& type) { return type.first == id; });
+        if (same != merged.end()) same->second = std::move(actions);
+        else merged.emplace_back(id, std::move(actions));
+    }
+    if (merged.size() > max_action_types)
+        return platform::make_error("too many action types (at most " + std::to_string(max_action_types) + ")");
+    action_types_ = std::move(merged);
+    return platform::Status::success();
+}
+
+std::optional<std::vector<Action>> ChannelBook::actions_of(const std::string& type_id) const {
+    std::lock_guard lock(mutex_);
+    for (const auto& [id, actions] : action_types_)
+        if (id == type_id) return actions;
+    return std::nullopt;
+}
+
+}  // namespace plugins::notification
