@@ -42,6 +42,17 @@ PrivateSessionBus::PrivateSessionBus() {
     char name[] = "/tmp/quenda-bus-XXXXXX";
     if (!::mkdtemp(name)) throw std::runtime_error("mkdtemp failed");
     folder_ = name;
+    try {
+        start();
+    } catch (...) {
+        stop();
+        throw;
+    }
+    if (const char* old = std::getenv("DBUS_SESSION_BUS_ADDRESS")) saved_address_ = old;
+    ::setenv("DBUS_SESSION_BUS_ADDRESS", address_.c_str(), 1);
+}
+
+void PrivateSessionBus::start() {
     std::string text = configuration;
     text.replace(text.find("@FOLDER@"), 8, folder_.string());
     std::ofstream(folder_ / "session.conf") << text;
@@ -62,6 +73,7 @@ PrivateSessionBus::PrivateSessionBus() {
     posix_spawn_file_actions_destroy(&actions);
     ::close(pipe_fds[1]);
     if (spawned != 0) {
+        pid_ = -1;
         ::close(pipe_fds[0]);
         throw std::runtime_error(std::string("cannot start dbus-daemon (package dbus): ") + std::strerror(spawned));
     }
@@ -81,19 +93,21 @@ PrivateSessionBus::PrivateSessionBus() {
         throw std::runtime_error("dbus-daemon printed no address: " + complaint);
     }
     address_ = line;
-
-    if (const char* old = std::getenv("DBUS_SESSION_BUS_ADDRESS")) saved_address_ = old;
-    ::setenv("DBUS_SESSION_BUS_ADDRESS", address_.c_str(), 1);
 }
 
 PrivateSessionBus::~PrivateSessionBus() {
     if (saved_address_) ::setenv("DBUS_SESSION_BUS_ADDRESS", saved_address_->c_str(), 1);
     else ::unsetenv("DBUS_SESSION_BUS_ADDRESS");
+    stop();
+}
+
+void PrivateSessionBus::stop() {
     if (pid_ > 0) {
         ::kill(pid_, SIGTERM);
         int status = 0;
         while (::waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
         }
+        pid_ = -1;
     }
     std::error_code ignored;
     fs::remove_all(folder_, ignored);

@@ -21,6 +21,9 @@ public:
     const std::string& address() const { return address_; }
 
 private:
+    void start();
+    void stop();
+
     std::filesystem::path folder_;
     std::string address_;
     pid_t pid_ = -1;
