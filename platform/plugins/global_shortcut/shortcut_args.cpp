@@ -1,0 +1,49 @@
+#include "shortcut_args.hpp"
+
+#include "platform/json.hpp"
+
+namespace plugins::global_shortcut {
+
+namespace {
+
+platform::Conversion<std::vector<std::string>> shortcut_texts(const platform::Json& value) {
+    const char* expected = ", expected a shortcut text or a list of shortcut texts";
+    if (value.is_string()) return std::vector<std::string>{value.get<std::string>()};
+    if (!value.is_array()) return platform::Refusal{"invalid type: " + platform::describe_unexpected(value) + expected};
+    std::vector<std::string> texts;
+    for (const auto& item : value) {
+        if (!item.is_string()) return platform::Refusal{"invalid type: " + platform::describe_unexpected(item) + expected};
+        texts.push_back(item.get<std::string>());
+    }
+    return texts;
+}
+
+bool plain_channel_text(const std::string& text) {
+    if (text.empty() || text.size() > 64) return false;
+    for (char c : text) {
+        bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_';
+        if (!plain) return false;
+    }
+    return true;
+}
+
+platform::Conversion<std::string> channel_id(const platform::Json& value) {
+    if (value.is_number_unsigned() || (value.is_number_integer() && value.get<std::int64_t>() >= 0)) return value.dump();
+    if (value.is_string() && plain_channel_text(value.get<std::string>())) return value.get<std::string>();
+    return platform::Refusal{"invalid value: " + platform::describe_unexpected(value) +
+                             ", expected a channel id (a non-negative integer, or letters, digits, - and _)"};
+}
+
+}  // namespace
+
+platform::ArgResult<std::vector<std::string>> read_shortcut_texts(const platform::Call& call) {
+    return platform::read_call_arg_with<std::vector<std::string>>(call, "shortcuts", shortcut_texts);
+}
+
+platform::ArgResult<std::string> read_channel_id(const platform::Call& call) {
+    return platform::read_call_arg_with<std::string>(call, "handler", channel_id);
+}
+
+std::string shortcut_event_name(const std::string& channel) { return "global-shortcut-" + channel; }
+
+}  // namespace plugins::global_shortcut
