@@ -287,6 +287,25 @@ TEST_F(HostTest, DeveloperToolsShortcutOpensAndClosesTheInspector) {
     EXPECT_TRUE(wait_for(true)) << "the inspector did not open again";
 }
 
+TEST_F(HostTest, ZoomKeysZoomTheSiteButNotTheToolbar) {
+    open_webapp(webview_record("zoom", "Zoom Site", site.url("/app"), 400, 440));
+    auto window = wait_window("Zoom Site");
+    ASSERT_TRUE(window);
+    auto press_in = [&](int y, const std::string& keys) {
+        session->run_on_display("xdotool mousemove " + std::to_string(window->x + 200) + " " +
+                                std::to_string(window->y + y) + " click 1");
+        std::this_thread::sleep_for(200ms);
+        session->run_on_display("xdotool key " + keys);
+        std::this_thread::sleep_for(300ms);
+    };
+    press_in(20, "ctrl+plus");  // the toolbar: no zoom keys
+    EXPECT_EQ(page("qd-search-zoom_toolbar", "return innerWidth;"), 400);
+    press_in(200, "ctrl+plus");  // the site: 110 %
+    EXPECT_EQ(probe("qd-search-zoom_main", "Math.round(400 / innerWidth * 100)"), Json(110));
+    press_in(200, "ctrl+0");
+    EXPECT_EQ(probe("qd-search-zoom_main", "innerWidth"), Json(400));
+}
+
 class KeyboardOnlyHostTest : public HostTest {
 protected:
     std::map<std::string, std::string> extra_env() override { return {{"KEYBOARD_ONLY", "1"}}; }

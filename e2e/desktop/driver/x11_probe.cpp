@@ -51,6 +51,13 @@ bool motif_decorated(Display* display, Window window) {
 }  // namespace
 
 std::optional<WindowFacts> find_window(const std::string& display_name, const std::string& title) {
+    // Windows come and go while we look (a toolkit's helper windows, for one): a request about
+    // a window that is gone fails, and must not end the test (Xlib's default handler exits).
+    static const bool tolerant = [] {
+        XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+        return true;
+    }();
+    (void)tolerant;
     Display* display = XOpenDisplay(display_name.c_str());
     if (!display) return std::nullopt;
     std::optional<WindowFacts> found;
@@ -63,7 +70,7 @@ std::optional<WindowFacts> find_window(const std::string& display_name, const st
         for (unsigned i = 0; i < count && !(found && found->mapped); ++i) {
             if (window_title(display, children[i]) != title) continue;
             XWindowAttributes attributes{};
-            XGetWindowAttributes(display, children[i], &attributes);
+            if (!XGetWindowAttributes(display, children[i], &attributes)) continue;
             WindowFacts facts;
             facts.id = children[i];
             Window ignored;

@@ -25,7 +25,12 @@ SystemInput::SystemInput() : parts_(std::make_unique<Parts>()) {}
 SystemInput::~SystemInput() {
 #ifdef QUENDA_X11_INPUT
     std::lock_guard lock(parts_->mutex);
-    if (parts_->listener) parts_->listener->stop();
+    if (parts_->listener) {
+        // The listener's thread may still be inside wait(): it is told to stop, and the
+        // listener is left to the process's end rather than freed under that thread.
+        parts_->listener->stop();
+        (void)parts_->listener.release();
+    }
 #endif
 }
 
