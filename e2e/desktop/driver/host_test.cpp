@@ -120,6 +120,10 @@ TEST_F(HostTest, MainWindowIsUndecoratedAfterSetupAndResizesAtItsEdges) {
     }
     EXPECT_TRUE(wider);
     EXPECT_EQ(page("main", "return location.href;"), "quenda://localhost/__e2e__/main.html");
+    // The plug-ins' page modules have attached their interfaces to the page library.
+    EXPECT_EQ(page("main", "return ['store', 'fs', 'http', 'notification', 'globalShortcut']"
+                           ".filter((name) => typeof window.__QUENDA__[name] !== 'object');"),
+              Json::array());
 }
 
 TEST_F(HostTest, WebappWindowHoldsToolbarAndContentAndFollowsResizes) {
@@ -132,6 +136,8 @@ TEST_F(HostTest, WebappWindowHoldsToolbarAndContentAndFollowsResizes) {
 
     auto toolbar_url = invoke("get_current_window_url", {{"label", "qd-search-site_toolbar"}});
     EXPECT_EQ(toolbar_url.value, "quenda://localhost/#/toolbar");
+    // The toolbar page finds its window's record by the window label.
+    EXPECT_EQ(page("qd-search-site_toolbar", "return window.__QUENDA__.metadata.currentWindow.label;"), "qd-search-site");
     EXPECT_EQ(invoke("get_current_window_url", {{"label", "qd-search-site_main"}}).value, site.url("/app"));
     EXPECT_EQ(probe("qd-search-site_main", "document.documentElement.style.opacity"), Json("0.6"));
     EXPECT_EQ(probe("qd-search-site_main", "[innerWidth, innerHeight]"), Json({360, 600}));

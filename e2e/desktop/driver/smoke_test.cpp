@@ -54,6 +54,17 @@ TEST_F(SmokeTest, CallFromAnOwnPageComesBackWithItsArgumentsAndSource) {
     EXPECT_EQ(echoed["source"]["url"], "quenda://localhost/index.html");
 }
 
+TEST_F(SmokeTest, PageLibraryKnowsItsPlaceAndTakesPluginModules) {
+    open_window("second", "second.html");
+    EXPECT_EQ(page("main", "return window.__QUENDA__.metadata;"),
+              (Json{{"currentWindow", {{"label", "main"}}}, {"currentWebview", {{"label", "main"}, {"windowLabel", "main"}}}}));
+    EXPECT_EQ(page("second", "return window.__QUENDA__.metadata.currentWindow.label;"), "second");
+    EXPECT_EQ(page("main", "return window.__QUENDA__.probe.attached;"), true);
+    // The library's own functions stay what they are.
+    EXPECT_EQ(page("main", "try { window.__QUENDA__.invoke = null; } catch (e) {} return typeof window.__QUENDA__.invoke;"),
+              "function");
+}
+
 TEST_F(SmokeTest, AnswersAreDataNeverScript) {
     // Texts that would break out of a string literal come back unchanged and run nothing.
     const std::string tricky = "</script>'\"); window.__injected = true; //\u2028\\";

@@ -135,6 +135,9 @@ platform::AppContext smoke_context() {
         {"/app.js", app_script},
         {"/second.html", "<!doctype html><title>Second</title><body>second page</body>"},
     });
+    // A plug-in page module, attached to the page library as the program's modules are.
+    context.plugin_page_modules.push_back(
+        "(function () { var bridge = window.__QUENDA__; if (bridge) bridge.probe = Object.freeze({ attached: true }); })();");
     // Remote pages may call the notification operations, as in the program.
     auto grants = std::make_shared<platform::GrantTable>();
     platform::Grant notifications;

@@ -36,19 +36,22 @@ constexpr const char* call_core = R"JS(
   }
 )JS";
 
-std::string with_token(const char* head, const std::string& token, const char* body) {
+std::string with_token(const char* head, const std::string& token, const std::string& body) {
     // The token is hex: safe inside a string literal.
     return std::string(head) + "  const token = '" + token + "';\n" + call_core + body;
 }
 
 }  // namespace
 
-std::string own_page_library(const std::string& token) {
+std::string own_page_library(const std::string& token, const std::string& window_label,
+                             const std::string& webview_label) {
+    const std::string metadata =
+        "  const metadata = " + Json{{"window", window_label}, {"webview", webview_label}}.dump(-1, ' ', true) + ";\n";
     return with_token(R"JS((function () {
   'use strict';
   if (window.__QUENDA__) return;
 )JS",
-                      token, R"JS(
+                      token, (metadata + R"JS(
   let nextId = 1;
   const listeners = new Map();
   const callbacks = new Map();
@@ -99,13 +102,21 @@ std::string own_page_library(const std::string& token) {
     return id;
   }
 
-  Object.defineProperty(window, '__QUENDA__', {
-    value: Object.freeze({ invoke: invoke, listen: listen, emit: emit, transformCallback: transformCallback,
-                           __deliver: deliver }),
-    writable: false, configurable: false, enumerable: false,
+  // The functions cannot be replaced; the object stays open, so that the plug-ins' page
+  // modules can attach their interfaces to it (window.__QUENDA__.fs, .store, ...).
+  const bridge = {};
+  const fixed = (value) => ({ value: value, writable: false, configurable: false, enumerable: true });
+  Object.defineProperties(bridge, {
+    invoke: fixed(invoke), listen: fixed(listen), emit: fixed(emit), transformCallback: fixed(transformCallback),
+    __deliver: { value: deliver, writable: false, configurable: false, enumerable: false },
+    metadata: fixed(Object.freeze({
+      currentWindow: Object.freeze({ label: metadata.window }),
+      currentWebview: Object.freeze({ label: metadata.webview, windowLabel: metadata.window }),
+    })),
   });
+  Object.defineProperty(window, '__QUENDA__', { value: bridge, writable: false, configurable: false, enumerable: false });
 })();
-)JS");
+)JS"));
 }
 
 std::string remote_page_channel(const std::string& token) {
@@ -114,9 +125,9 @@ std::string remote_page_channel(const std::string& token) {
   if (window.__QUENDA__) return;
 )JS",
                       token, R"JS(
-  Object.defineProperty(window, '__QUENDA__', {
-    value: Object.freeze({ invoke: invoke }), writable: false, configurable: false, enumerable: false,
-  });
+  const bridge = {};
+  Object.defineProperty(bridge, 'invoke', { value: invoke, writable: false, configurable: false, enumerable: true });
+  Object.defineProperty(window, '__QUENDA__', { value: bridge, writable: false, configurable: false, enumerable: false });
 })();
 )JS");
 }

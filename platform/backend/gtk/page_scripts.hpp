@@ -10,6 +10,8 @@
 //       that label; without a target the listener also hears every targeted event.
 //   emit(event, payload) -> Promise: the framework's event service ("event:emit").
 //   transformCallback(fn, once) -> id: a page callback by number, for plug-in modules.
+//   metadata.currentWindow.label, metadata.currentWebview.label: where the page runs.
+// These cannot be replaced; the plug-ins' page modules attach their interfaces beside them.
 // Remote pages get `window.__QUENDA__ = { invoke }` only: the channel the plug-ins' page
 // scripts (notifications) use. The host decides what such a call may reach.
 //
@@ -25,7 +27,8 @@ namespace platform::gtk {
 
 inline constexpr const char* message_handler_name = "quenda";
 
-std::string own_page_library(const std::string& token);
+std::string own_page_library(const std::string& token, const std::string& window_label,
+                             const std::string& webview_label);
 std::string remote_page_channel(const std::string& token);
 
 // A script that hands one event to the page library's listeners; `event_json` is the JSON text

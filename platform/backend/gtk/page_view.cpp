@@ -111,7 +111,7 @@ bool GtkBackend::webview_exists(const std::string& label) const { return find_we
 std::vector<std::string> GtkBackend::document_start_scripts(const ViewSpec& spec, const std::string& token) {
     std::vector<std::string> scripts;
     if (spec.role == PageRole::own) {
-        scripts.push_back(own_page_library(token));
+        scripts.push_back(own_page_library(token, spec.window_label, spec.label));
         if (app_->context.config.global_bridge_library)
             for (const auto& module : app_->context.plugin_page_modules) scripts.push_back(module);
     } else {
