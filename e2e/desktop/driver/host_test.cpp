@@ -103,22 +103,30 @@ TEST_F(HostTest, MainWindowIsUndecoratedAfterSetupAndResizesAtItsEdges) {
     // A drag on the right edge makes the window wider.
     const int edge_x = main->x + main->width - 2, middle_y = main->y + main->height / 2;
     // Step by step, as a hand would: the press must reach the window before the pointer moves.
-    session->run_on_display("xdotool mousemove --sync " + std::to_string(edge_x) + " " + std::to_string(middle_y));
-    std::this_thread::sleep_for(200ms);
-    session->run_on_display("xdotool mousedown 1");
-    std::this_thread::sleep_for(200ms);
-    for (int step = 0; step < 10; ++step) {
-        session->run_on_display("xdotool mousemove_relative 10 0");
-        std::this_thread::sleep_for(30ms);
-    }
-    session->run_on_display("xdotool mouseup 1");
-    bool wider = false;
-    for (int attempt = 0; attempt < 50 && !wider; ++attempt) {
-        auto now = find_window(session->display(), "Quenda");
-        wider = now && now->width >= main->width + 90;
-        if (!wider) std::this_thread::sleep_for(100ms);
-    }
-    EXPECT_TRUE(wider);
+    auto drag_right_edge = [&](int from_x, int by) {
+        session->run_on_display("xdotool mousemove --sync " + std::to_string(from_x) + " " + std::to_string(middle_y));
+        std::this_thread::sleep_for(200ms);
+        session->run_on_display("xdotool mousedown 1");
+        std::this_thread::sleep_for(200ms);
+        for (int step = 0; step < 10; ++step) {
+            session->run_on_display("xdotool mousemove_relative -- " + std::to_string(by / 10) + " 0");
+            std::this_thread::sleep_for(30ms);
+        }
+        session->run_on_display("xdotool mouseup 1");
+    };
+    auto width_becomes = [&](int width) {
+        for (int attempt = 0; attempt < 50; ++attempt) {
+            auto now = find_window(session->display(), "Quenda");
+            if (now && now->width == width) return true;
+            std::this_thread::sleep_for(100ms);
+        }
+        return false;
+    };
+    drag_right_edge(edge_x, 100);
+    EXPECT_TRUE(width_becomes(main->width + 100));
+    // Not narrower than the configured minimum of 242.
+    drag_right_edge(edge_x + 100, -600);
+    EXPECT_TRUE(width_becomes(242));
     EXPECT_EQ(page("main", "return location.href;"), "quenda://localhost/__e2e__/main.html");
     // The plug-ins' page modules have attached their interfaces to the page library.
     EXPECT_EQ(page("main", "return ['store', 'fs', 'http', 'notification', 'globalShortcut']"
