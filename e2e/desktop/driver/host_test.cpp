@@ -206,6 +206,7 @@ TEST_F(HostTest, RemotePageCannotCallTheApplicationsCommands) {
 }
 
 TEST_F(HostTest, SecondStartHandsOverAndEndsWithZero) {
+    page("main", "window.__handed = []; await window.__QUENDA__.listen('single-instance', (e) => window.__handed.push(e.payload)); return true;");
     auto second = session->run_program(E2E_QUENDA, {"--from-test"}, 30s);
     EXPECT_EQ(second.exit_code, 0) << second.output;
     bool reported = false;
@@ -215,6 +216,12 @@ TEST_F(HostTest, SecondStartHandsOverAndEndsWithZero) {
         if (!reported) std::this_thread::sleep_for(100ms);
     }
     EXPECT_TRUE(reported) << "the running instance did not report the second start";
+    // The pages hear of it too: the second start's arguments and working directory.
+    ASSERT_TRUE(session->wait_until("main", "return window.__handed.length === 1;"));
+    Json handed = page("main", "return window.__handed[0];");
+    EXPECT_EQ(handed["cwd"], session->home().string());
+    ASSERT_TRUE(handed["args"].is_array());
+    EXPECT_EQ(handed["args"].back(), "--from-test");
 }
 
 TEST_F(HostTest, AccountsKeepTheirOwnCookies) {
@@ -236,6 +243,13 @@ TEST_F(HostTest, AccountsKeepTheirOwnCookies) {
     EXPECT_EQ(std::filesystem::path(directories[1]).filename(), "bob");
     EXPECT_EQ(directories[2], directories[0]);
     EXPECT_EQ(std::filesystem::path(directories[0]).parent_path().parent_path(), session->home() / "data");
+    // Their cookies are kept on disk, in the account's own directory.
+    bool kept = false;
+    for (int attempt = 0; attempt < 50 && !kept; ++attempt) {
+        kept = std::filesystem::exists(std::filesystem::path(directories[0]) / "cookies.sqlite");
+        if (!kept) std::this_thread::sleep_for(100ms);
+    }
+    EXPECT_TRUE(kept);
 }
 
 TEST_F(HostTest, MouseMovesReachTheMainPageAndEveryToolbarPage) {
