@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/prctl.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -52,6 +53,8 @@ XServer::XServer() {
         dup2(null_fd, 1);
         dup2(null_fd, 2);
         setpgid(0, 0);
+        // A driver that dies (a crash, a time-out) takes its X server along.
+        prctl(PR_SET_PDEATHSIG, SIGTERM);
         std::vector<std::string> args{"Xvfb", "-displayfd", std::to_string(write_fd), "-screen", "0", "1280x900x24",
                                       "-nolisten", "tcp", "-noreset"};
         auto argv = c_strings(args);
@@ -114,6 +117,7 @@ DesktopSession::DesktopSession(Options options) {
     pid_ = fork();
     if (pid_ == 0) {
         setpgid(0, 0);
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
         dup2(in_fds[0], 0);
         dup2(out_fds[1], 1);
         int err_fd = open(stderr_file_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
