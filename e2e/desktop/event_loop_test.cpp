@@ -25,8 +25,10 @@ TEST(EventLoop, RunsTasksInPostOrderOnItsThread) {
                 order.push_back(i);
                 all_on_loop = all_on_loop && loop.on_loop_thread();
                 if (i == 0) loop.post([&] { order.push_back(-1); });
+                // Posted from the loop after the task above was queued, so it ends the loop
+                // after that task has run.
+                if (i == 1999) loop.post([&] { loop.quit(3); });
             });
-        loop.post([&] { loop.quit(3); });
     });
     EXPECT_EQ(loop.run(), 3);
     poster.join();
