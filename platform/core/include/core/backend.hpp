@@ -21,6 +21,14 @@ namespace detail {
 struct AppState;
 }
 
+// Parts of a backend that the framework services and some plug-ins use; each is declared in a
+// header of its own (core/<name>.hpp). A backend without one answers null and the operations
+// that need it are refused with a clear text.
+class WindowControls;  // core/window_controls.hpp: the window service's operations
+class Dialogs;         // core/dialogs.hpp: file and message dialogs
+class Clipboard;       // core/clipboard.hpp: the system clipboard
+class TrayMenus;       // core/tray_menus.hpp: tray icons and menus
+
 // An event on its way to the pages.
 struct EventDelivery {
     std::string event;
@@ -77,6 +85,12 @@ public:
     // detail::deliver_shortcut_event.
     virtual Status grab_shortcut(const Shortcut& shortcut) = 0;
     virtual Status ungrab_shortcut(const Shortcut& shortcut) = 0;
+
+    // --- parts used by services and plug-ins (see the declarations above) ---
+    virtual WindowControls* window_controls() { return nullptr; }
+    virtual Dialogs* dialogs() { return nullptr; }
+    virtual Clipboard* clipboard() { return nullptr; }
+    virtual TrayMenus* tray_menus() { return nullptr; }
 };
 
 }  // namespace platform
