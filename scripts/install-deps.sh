@@ -7,11 +7,11 @@ packages=(
   cmake g++ make pkg-config
   googletest libgtest-dev
   nlohmann-json3-dev libidn2-dev libunistring-dev libbrotli-dev libsodium-dev libcurl4-openssl-dev
-  libpng-dev minisign
+  libpng-dev libgdk-pixbuf-2.0-dev minisign
   libglib2.0-dev dbus
 )
 if [ "${1:-}" = "--desktop" ] || [ "${1:-}" = "--all" ]; then
-  packages+=(libgtk-3-dev libwebkit2gtk-4.1-dev libx11-dev libxi-dev libxrandr-dev xvfb xdotool chromium)
+  packages+=(libgtk-3-dev libwebkit2gtk-4.1-dev libx11-dev libxi-dev libxrandr-dev libayatana-appindicator3-dev xvfb xdotool chromium)
 fi
 
 # The interface is built with Node.js and npm, which the machine provides (not installed here).
