@@ -17,7 +17,9 @@ auto query_on_loop(AppState& app, F&& fn) -> std::invoke_result_t<F> {
     if (app.backend->on_loop_thread()) return fn();
     auto task = std::make_shared<std::packaged_task<R()>>(std::forward<F>(fn));
     auto answer = task->get_future();
-    app.backend->post([task] { (*task)(); });
+    // The loop holds the only reference: a loop that has ended drops the task, which breaks the
+    // promise instead of leaving this thread waiting.
+    app.backend->post([task = std::move(task)] { (*task)(); });
     try {
         return answer.get();
     } catch (const std::future_error&) {
