@@ -22,6 +22,8 @@
 
 namespace platform::headless {
 
+class HeadlessTrayMenus;  // headless/tray_record.hpp
+
 // The address the own origin has in web-view URLs.
 inline constexpr const char* own_origin = "quenda://localhost";
 
@@ -98,6 +100,8 @@ public:
     void wait_for_input(const std::function<void(const InputEvent&)>& deliver) override;
     Status grab_shortcut(const Shortcut& shortcut) override;
     Status ungrab_shortcut(const Shortcut& shortcut) override;
+    TrayMenus* tray_menus() override;  // tray_record.cpp
+    HeadlessTrayMenus& trays();        // the trays and menus shown, for a test to look at and pick in
 
     // --- settings a test makes before the application starts ---
     double default_scale_factor = 1.0;
@@ -140,6 +144,9 @@ public:
     void drain();
 
 private:
+    std::once_flag trays_made_;
+    std::shared_ptr<HeadlessTrayMenus> trays_;
+
     std::future<PageAnswer> call(const std::string& webview_label, const std::string& command, CallPayload payload);
 
     detail::AppState* app_ = nullptr;

@@ -1,0 +1,172 @@
+// Images through the image service: real PNG and ICO files decode to the same pixels that
+// libpng reads from them, raw pixels come back unchanged, and files are read only from the
+// program's own folders.
+
+#include <png.h>
+#include <zlib.h>
+
+#include <cstring>
+
+#include "tray_app.hpp"
+
+namespace tray_test {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Base64 as the page library sends it.
+std::string base64(const std::vector<std::uint8_t>& bytes) {
+    static const char* alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string text;
+    for (std::size_t i = 0; i < bytes.size(); i += 3) {
+        std::uint32_t group = bytes[i] << 16;
+        if (i + 1 < bytes.size()) group |= bytes[i + 1] << 8;
+        if (i + 2 < bytes.size()) group |= bytes[i + 2];
+        text += alphabet[(group >> 18) & 63];
+        text += alphabet[(group >> 12) & 63];
+        text += i + 1 < bytes.size() ? alphabet[(group >> 6) & 63] : '=';
+        text += i + 2 < bytes.size() ? alphabet[group & 63] : '=';
+    }
+    return text;
+}
+
+std::vector<std::uint8_t> unbase64(const std::string& text) {
+    std::vector<std::uint8_t> bytes;
+    std::uint32_t group = 0;
+    int bits = 0;
+    for (char c : text) {
+        const char* at = std::strchr("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/", c);
+        if (c == '=' || !at) break;
+        group = (group << 6) | static_cast<std::uint32_t>(at - "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/");
+        bits += 6;
+        if (bits >= 8) {
+            bits -= 8;
+            bytes.push_back(static_cast<std::uint8_t>(group >> bits));
+        }
+    }
+    return bytes;
+}
+
+// libpng's own reading of a PNG, as RGBA.
+struct Pixels {
+    std::uint32_t width = 0, height = 0;
+    std::vector<std::uint8_t> rgba;
+};
+Pixels read_png(const std::vector<std::uint8_t>& png) {
+    png_image image;
+    std::memset(&image, 0, sizeof image);
+    image.version = PNG_IMAGE_VERSION;
+    EXPECT_TRUE(png_image_begin_read_from_memory(&image, png.data(), png.size())) << image.message;
+    image.format = PNG_FORMAT_RGBA;
+    Pixels pixels{image.width, image.height, std::vector<std::uint8_t>(PNG_IMAGE_SIZE(image))};
+    EXPECT_TRUE(png_image_finish_read(&image, nullptr, pixels.rgba.data(), 0, nullptr)) << image.message;
+    return pixels;
+}
+
+// The PNG picture of the given size inside an ICO file.
+std::vector<std::uint8_t> ico_entry(const std::vector<std::uint8_t>& ico, unsigned side) {
+    auto u16 = [&](std::size_t at) { return unsigned(ico[at] | ico[at + 1] << 8); };
+    auto u32 = [&](std::size_t at) { return std::uint32_t(u16(at) | u16(at + 2) << 16); };
+    for (unsigned i = 0; i < u16(4); ++i) {
+        const std::size_t entry = 6 + 16 * i;
+        if ((ico[entry] == 0 ? 256u : ico[entry]) == side)
+            return {ico.begin() + u32(entry + 12), ico.begin() + u32(entry + 12) + u32(entry + 8)};
+    }
+    ADD_FAILURE() << "no " << side << " px picture in the icon";
+    return {};
+}
+
+class Images : public TrayApp {
+protected:
+    Json size_of(const Json& rid) { return value("image:size", {{"rid", rid}}); }
+    std::vector<std::uint8_t> rgba_of(const Json& rid) { return unbase64(value("image:rgba", {{"rid", rid}}).get<std::string>()); }
+};
+
+TEST_F(Images, APngDecodesToThePixelsLibpngReads) {
+    auto png = file_bytes(logo_);
+    Json rid = value("image:from_bytes", {{"bytes", base64(png)}});
+    EXPECT_EQ(size_of(rid), (Json{{"width", 128}, {"height", 128}}));
+    auto expected = read_png(png);
+    EXPECT_EQ(rgba_of(rid), expected.rgba);
+}
+
+TEST_F(Images, TheProgramIconGivesItsLargestPicture) {
+    auto expected = read_png(ico_entry(file_bytes(icon_), 256));
+    for (const std::string& path : {icon_.string(), std::string("icons/icon.ico")}) {
+        Json rid = value("image:from_path", {{"path", path}});
+        EXPECT_EQ(size_of(rid), (Json{{"width", 256}, {"height", 256}})) << path;
+        EXPECT_EQ(rgba_of(rid), expected.rgba) << path;
+    }
+}
+
+TEST_F(Images, RawPixelsComeBackUnchanged) {
+    std::vector<std::uint8_t> rgba;
+    for (int i = 0; i < 3 * 2 * 4; ++i) rgba.push_back(static_cast<std::uint8_t>(i * 11));
+    Json rid = value("image:new", {{"rgba", base64(rgba)}, {"width", 3}, {"height", 2}});
+    EXPECT_EQ(size_of(rid), (Json{{"width", 3}, {"height", 2}}));
+    EXPECT_EQ(rgba_of(rid), rgba);
+    value("resources:close", {{"rid", rid}});
+    EXPECT_EQ(refusal("image:size", {{"rid", rid}}), "resource id " + rid.dump() + " is not an image");
+}
+
+TEST_F(Images, BadBytesAndSizesAreRefused) {
+    // A PNG that claims 9000 x 9000 pixels (with a correct checksum) is refused before decoding.
+    auto huge = file_bytes(logo_);
+    for (int at : {16, 20}) {
+        huge[at] = 0, huge[at + 1] = 0, huge[at + 2] = 0x23, huge[at + 3] = 0x28;  // 9000
+    }
+    const auto crc = crc32(crc32(0, nullptr, 0), huge.data() + 12, 17);
+    for (int i = 0; i < 4; ++i) huge[29 + i] = static_cast<std::uint8_t>(crc >> (24 - 8 * i));
+
+    const std::string text_bytes = base64({'h', 'e', 'l', 'l', 'o'});
+    struct Case {
+        std::string command;
+        Json args;
+        std::string refusal;
+    };
+    for (const auto& [command, args, expected] : std::vector<Case>{
+             {"image:from_bytes", {{"bytes", "not base64!"}}, "invalid args `bytes` for command `image:from_bytes`: not Base64 text"},
+             {"image:from_bytes", {{"bytes", ""}}, "cannot decode the image: there are no bytes"},
+             {"image:from_bytes", {{"bytes", base64(huge)}}, "cannot decode the image: images larger than 8192 x 8192 pixels are not taken"},
+             {"image:new", {{"rgba", "AAAA"}, {"width", 1}, {"height", 1}}, "an image of 1 x 1 pixels needs 4 bytes of RGBA, not 3"},
+             {"image:new", {{"rgba", ""}, {"width", 0}, {"height", 1}}, "an image needs a width and a height of at least 1 pixel"},
+             {"image:new", {{"rgba", ""}, {"width", 9000}, {"height", 1}}, "images larger than 8192 x 8192 pixels are not taken"},
+             {"image:new", {{"rgba", ""}, {"width", -1}, {"height", 1}}, "invalid args `width` for command `image:new`: invalid type: integer `-1`, expected u32"},
+         }) {
+        EXPECT_EQ(refusal(command, args), expected) << command << " " << args.dump().substr(0, 80);
+    }
+    auto not_image = refusal("image:from_bytes", {{"bytes", text_bytes}});
+    EXPECT_EQ(not_image.rfind("cannot decode the image: ", 0), 0u) << not_image;
+}
+
+TEST_F(Images, FilesAreReadOnlyFromTheProgramsOwnFolders) {
+    fs::create_directories(data_dir_ / "icons/deep");
+    fs::copy_file(logo_, data_dir_ / "icons/deep/logo.png");
+    fs::create_symlink(outside_, resources_ / "icons/link.png");
+    fs::create_directory_symlink(root_ / "outside", resources_ / "elsewhere");
+
+    for (const auto& admitted : {icon_.string(), std::string("icons/icon.ico"), (data_dir_ / "icons/deep/logo.png").string()})
+        EXPECT_TRUE(call("image:from_path", {{"path", admitted}}).resolved) << admitted;
+
+    const std::string not_allowed = " is not allowed: only files in the resource directory or the application's own directories are read";
+    struct Case {
+        std::string path;
+        std::string refusal;
+    };
+    for (const auto& [path, expected] : std::vector<Case>{
+             {outside_.string(), "the image file " + outside_.string() + not_allowed},
+             {(resources_ / "icons/link.png").string(), "the image file " + (resources_ / "icons/link.png").string() + not_allowed},
+             {"elsewhere/secret.png", "the image file elsewhere/secret.png" + not_allowed},
+             {(resources_ / "icons/../../outside/secret.png").string(),
+              "the image file " + (resources_ / "icons/../../outside/secret.png").string() + not_allowed},
+             {"../outside/secret.png", "the image file ../outside/secret.png is not allowed: resource path leaves the resource directory: ../outside/secret.png"},
+             {(resources_ / "missing.png").string(), "cannot read the image file " + (resources_ / "missing.png").string() + ": No such file or directory"},
+             {(resources_ / "icons").string(), "cannot read the image file " + (resources_ / "icons").string() + ": not a file"},
+             {"", "an image path is empty"},
+         }) {
+        EXPECT_EQ(refusal("image:from_path", {{"path", path}}), expected) << path;
+    }
+}
+
+}  // namespace
+}  // namespace tray_test
