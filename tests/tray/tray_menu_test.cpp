@@ -92,9 +92,9 @@ TEST_F(TrayMenu, APickReachesThePageThatBuiltTheItemAndNoOther) {
 
 TEST_F(TrayMenu, AboutShowsTheNameVersionAndIcon) {
     build_home_menu();
-    auto about = std::find_if(trays().tray("main")->menu->items.begin(), trays().tray("main")->menu->items.end(),
-                              [](const auto& entry) { return entry.kind == MenuEntryKind::about; });
-    ASSERT_NE(about->id, "");
+    const auto items = trays().tray("main")->menu->items;
+    auto about = std::find_if(items.begin(), items.end(), [](const auto& entry) { return entry.kind == MenuEntryKind::about; });
+    ASSERT_NE(about, items.end());
     ASSERT_TRUE(trays().pick_tray_item("main", about->id));
     app_->backend().drain();
     auto boxes = trays().about_boxes();
