@@ -5,8 +5,9 @@
 namespace platform::detail {
 
 std::vector<PluginPtr> framework_services() {
-    return {app_service(),   event_service(), path_service(), resources_service(),
-            image_service(), menu_service(),  tray_service()};
+    return {app_service(),       event_service(),  path_service(),
+            resources_service(), window_service(), webview_service(),
+            image_service(),     menu_service(),   tray_service()};
 }
 
 }  // namespace platform::detail

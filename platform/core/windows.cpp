@@ -3,6 +3,7 @@
 #include "core/app_state.hpp"
 #include "core/loop.hpp"
 #include "platform/window.hpp"
+#include "services/services_list.hpp"
 
 namespace platform {
 
@@ -94,6 +95,7 @@ Status watch_window_events(const WindowHandle& window, WindowEventHandler handle
 namespace detail {
 
 void deliver_window_event(AppState& app, const std::string& window_label, const WindowEvent& event) {
+    announce_window_event(app, window_label, event);
     auto found = app.window_watchers.find(window_label);
     if (found == app.window_watchers.end()) return;
     // A handler may add handlers; work on a copy.

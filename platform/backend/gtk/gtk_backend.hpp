@@ -68,6 +68,9 @@ public:
     Status grab_shortcut(const Shortcut& shortcut) override;
     Status ungrab_shortcut(const Shortcut& shortcut) override;
 
+    // --- parts for the framework services ---
+    WindowControls* window_controls() override;  // window_controls.cpp
+
     // --- called from GTK and WebKit signal handlers ---
     void on_page_message(const std::string& label, JSCValue* message, WebKitScriptMessageReply* reply);
     void on_first_load_finished(const std::string& label);
@@ -79,6 +82,9 @@ public:
     void on_window_destroyed(const std::string& label);
 
 private:
+    friend class GtkWindowControls;  // window_controls.hpp
+    std::shared_ptr<WindowControls> window_controls_;  // made on first use
+
     struct WindowEntry {
         std::string label;
         GtkWidget* window = nullptr;   // owns everything below
