@@ -18,7 +18,4 @@ private:
 
 }  // namespace
 
-platform::PluginPtr clipboard_plugin() { return std::make_shared<NamedPlugin>("clipboard"); }
-platform::PluginPtr dialog_plugin() { return std::make_shared<NamedPlugin>("dialog"); }
-
 }  // namespace plugins

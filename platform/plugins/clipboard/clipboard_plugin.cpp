@@ -1,0 +1,118 @@
+// The clipboard plug-in: the system clipboard, through the backend, for the application's own
+// pages (the toolbar's Copy link writes the site's address here).
+//
+//   write_text {text}             -> null
+//   write_html {html, altText?}   -> null   (plain-text readers get altText, or nothing)
+//   write_image {image}           -> null   (image: {width, height, rgba: Base64})
+//   clear                         -> null
+//   read_text                     -> the text, or null when the clipboard holds none
+//   read_image                    -> {width, height, rgba}, or null when it holds no image
+
+#include <algorithm>
+#include <memory>
+
+#include "../fs/call_values.hpp"
+#include "clipboard_image.hpp"
+#include "core/app_state.hpp"
+#include "plugins/plugins.hpp"
+
+namespace plugins {
+
+namespace {
+
+using platform::ArgError;
+using platform::Call;
+using platform::Json;
+
+class ClipboardPlugin : public platform::Plugin {
+public:
+    std::string name() const override { return "clipboard"; }
+
+    bool handle_call(const std::string& operation, Call& call) override {
+        static const char* const operations[] = {"write_text", "write_html", "write_image",
+                                                 "clear",      "read_text",  "read_image"};
+        if (std::find(std::begin(operations), std::end(operations), operation) == std::end(operations)) return false;
+        auto* clipboard = call.app().state().backend->clipboard();
+        if (!clipboard) {
+            platform::reject_call(std::move(call), "the clipboard is not available on this system");
+            return true;
+        }
+        if (operation == "write_text") write_text(call, *clipboard);
+        else if (operation == "write_html") write_html(call, *clipboard);
+        else if (operation == "write_image") write_image(call, *clipboard);
+        else if (operation == "clear") answer(std::move(call), clipboard->clear());
+        else if (operation == "read_text") read_text(call, *clipboard);
+        else read_image(call, *clipboard);
+        return true;
+    }
+
+private:
+    static void answer(Call call, const platform::Status& status) {
+        if (status) platform::resolve_call(std::move(call), nullptr);
+        else platform::reject_call(std::move(call), status.error());
+    }
+
+    static void write_text(Call& call, platform::Clipboard& clipboard) {
+        auto text = platform::read_call_arg<std::string>(call, "text");
+        if (auto* error = std::get_if<ArgError>(&text)) {
+            platform::reject_call(std::move(call), error->text());
+            return;
+        }
+        answer(std::move(call), clipboard.write_text(std::get<std::string>(text)));
+    }
+
+    static void write_html(Call& call, platform::Clipboard& clipboard) {
+        auto html = platform::read_call_arg<std::string>(call, "html");
+        if (auto* error = std::get_if<ArgError>(&html)) {
+            platform::reject_call(std::move(call), error->text());
+            return;
+        }
+        std::optional<std::string> alt_text;
+        if (auto found = platform::find_call_arg(call, "altText"); std::holds_alternative<const Json*>(found)) {
+            const Json& value = *std::get<const Json*>(found);
+            if (!value.is_null()) {
+                auto text = platform::read_call_arg<std::string>(call, "altText");
+                if (auto* error = std::get_if<ArgError>(&text)) {
+                    platform::reject_call(std::move(call), error->text());
+                    return;
+                }
+                alt_text = std::get<std::string>(text);
+            }
+        }
+        answer(std::move(call), clipboard.write_html(std::get<std::string>(html), alt_text));
+    }
+
+    static void write_image(Call& call, platform::Clipboard& clipboard) {
+        auto image = platform::read_call_arg_with<platform::ClipboardImage>(call, "image", clipboard::image_from_json);
+        if (auto* error = std::get_if<ArgError>(&image)) {
+            platform::reject_call(std::move(call), error->text());
+            return;
+        }
+        answer(std::move(call), clipboard.write_image(std::get<platform::ClipboardImage>(image)));
+    }
+
+    static void read_text(Call& call, platform::Clipboard& clipboard) {
+        auto held = std::make_shared<Call>(std::move(call));
+        clipboard.read_text([held](platform::Result<std::optional<std::string>> text) {
+            if (!text) platform::reject_call(std::move(*held), text.error());
+            else if (!*text) platform::resolve_call(std::move(*held), nullptr);
+            // Another program may have put bytes that are not UTF-8 there; the answer must be JSON.
+            else platform::resolve_call(std::move(*held), values::utf8_lossy(**text));
+        });
+    }
+
+    static void read_image(Call& call, platform::Clipboard& clipboard) {
+        auto held = std::make_shared<Call>(std::move(call));
+        clipboard.read_image([held](platform::Result<std::optional<platform::ClipboardImage>> image) {
+            if (!image) platform::reject_call(std::move(*held), image.error());
+            else if (!*image) platform::resolve_call(std::move(*held), nullptr);
+            else platform::resolve_call(std::move(*held), clipboard::image_to_json(**image));
+        });
+    }
+};
+
+}  // namespace
+
+platform::PluginPtr clipboard_plugin() { return std::make_shared<ClipboardPlugin>(); }
+
+}  // namespace plugins

@@ -1,0 +1,30 @@
+#pragma once
+// The arguments of the dialog plug-in's calls, read into the requests a backend shows.
+//
+//   open    {title?, defaultPath?, filters?, multiple?, directory?, recursive?}
+//   save    {title?, defaultPath?, filters?}
+//   message, ask, confirm {message, title?, kind?, okLabel?, cancelLabel?}
+//
+// filters: [{name, extensions: ["json", ...]}]; kind: "info", "warning" or "error". A missing
+// or null optional argument takes its default; one of the wrong type refuses the call with the
+// bridge's argument error text.
+
+#include <variant>
+
+#include "core/dialogs.hpp"
+#include "platform/call.hpp"
+
+namespace plugins::dialog {
+
+struct OpenRequest {
+    platform::FileDialogRequest dialog;
+    // For a folder pick: grant everything below the folder, not only what lies directly in it.
+    bool recursive = false;
+};
+
+platform::ArgResult<OpenRequest> read_open_request(const platform::Call& call);
+platform::ArgResult<platform::FileDialogRequest> read_save_request(const platform::Call& call);
+platform::ArgResult<platform::MessageDialogRequest> read_message_request(const platform::Call& call,
+                                                                         platform::MessageDialogRequest::Buttons buttons);
+
+}  // namespace plugins::dialog

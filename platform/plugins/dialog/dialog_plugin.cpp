@@ -1,0 +1,143 @@
+// The dialog plug-in: file dialogs (open, save) and message dialogs (message, ask, confirm),
+// shown by the backend over the calling page's window. The call is answered when the person
+// answers the dialog; the event loop goes on meanwhile.
+//
+// What the person picks joins the file scope before the page hears of it, so the page can use
+// the path at once: a picked or named file exactly, a picked folder with what lies directly in
+// it (or everything below it when the page asked for `recursive`).
+//
+// Answers: open gives a path, or a list of paths with `multiple`, or null when cancelled; save
+// a path or null; message null; ask and confirm true or false.
+
+#include <memory>
+
+#include "core/app_state.hpp"
+#include "core/dialogs.hpp"
+#include "dialog_args.hpp"
+#include "platform/file_scope.hpp"
+#include "plugins/plugins.hpp"
+
+namespace plugins {
+
+namespace {
+
+using platform::Call;
+using platform::FilePick;
+using platform::Json;
+using platform::MessageDialogRequest;
+using platform::Result;
+
+// Adds every picked path to the file scope; the first failure stops and is the answer.
+platform::Status grant(const platform::AppHandle& app, const std::vector<std::filesystem::path>& paths, bool folders,
+                       bool recursive) {
+    auto& scope = platform::file_scope(app);
+    for (const auto& path : paths) {
+        auto added = folders ? scope.allow_directory(path, recursive) : scope.allow_file(path);
+        if (!added) return added;
+    }
+    return platform::Status::success();
+}
+
+Json answer_paths(const std::vector<std::filesystem::path>& paths, bool as_list) {
+    if (!as_list) return paths.front().string();
+    Json list = Json::array();
+    for (const auto& path : paths) list.push_back(path.string());
+    return list;
+}
+
+class DialogPlugin : public platform::Plugin {
+public:
+    std::string name() const override { return "dialog"; }
+
+    bool handle_call(const std::string& operation, Call& call) override {
+        if (operation == "open") {
+            open(call);
+        } else if (operation == "save") {
+            save(call);
+        } else if (operation == "message") {
+            message(call, MessageDialogRequest::Buttons::ok);
+        } else if (operation == "ask") {
+            message(call, MessageDialogRequest::Buttons::yes_no);
+        } else if (operation == "confirm") {
+            message(call, MessageDialogRequest::Buttons::ok_cancel);
+        } else {
+            return false;
+        }
+        return true;
+    }
+
+private:
+    static platform::Dialogs* dialogs_of(Call& call) {
+        auto* dialogs = call.app().state().backend->dialogs();
+        if (!dialogs) platform::reject_call(std::move(call), "dialogs are not available on this system");
+        return dialogs;
+    }
+
+    static void open(Call& call) {
+        auto request = dialog::read_open_request(call);
+        if (auto* error = std::get_if<platform::ArgError>(&request)) {
+            platform::reject_call(std::move(call), error->text());
+            return;
+        }
+        auto* dialogs = dialogs_of(call);
+        if (!dialogs) return;
+        const auto open = std::get<dialog::OpenRequest>(std::move(request));
+        auto held = std::make_shared<Call>(std::move(call));
+        dialogs->pick_files(open.dialog, [held, open](Result<FilePick> picked) {
+            answer_pick(std::move(*held), std::move(picked), open.dialog.directory, open.recursive, open.dialog.multiple);
+        });
+    }
+
+    static void save(Call& call) {
+        auto request = dialog::read_save_request(call);
+        if (auto* error = std::get_if<platform::ArgError>(&request)) {
+            platform::reject_call(std::move(call), error->text());
+            return;
+        }
+        auto* dialogs = dialogs_of(call);
+        if (!dialogs) return;
+        auto held = std::make_shared<Call>(std::move(call));
+        dialogs->pick_files(std::get<platform::FileDialogRequest>(request), [held](Result<FilePick> picked) {
+            answer_pick(std::move(*held), std::move(picked), false, false, false);
+        });
+    }
+
+    static void answer_pick(Call call, Result<FilePick> picked, bool folders, bool recursive, bool as_list) {
+        if (!picked) {
+            platform::reject_call(std::move(call), picked.error());
+            return;
+        }
+        if (!*picked || (*picked)->empty()) {
+            platform::resolve_call(std::move(call), nullptr);
+            return;
+        }
+        const auto& paths = **picked;
+        if (auto granted = grant(call.app(), paths, folders, recursive); !granted) {
+            platform::reject_call(std::move(call), granted.error());
+            return;
+        }
+        platform::resolve_call(std::move(call), answer_paths(paths, as_list));
+    }
+
+    static void message(Call& call, MessageDialogRequest::Buttons buttons) {
+        auto request = dialog::read_message_request(call, buttons);
+        if (auto* error = std::get_if<platform::ArgError>(&request)) {
+            platform::reject_call(std::move(call), error->text());
+            return;
+        }
+        auto* dialogs = dialogs_of(call);
+        if (!dialogs) return;
+        auto held = std::make_shared<Call>(std::move(call));
+        dialogs->show_message(std::get<MessageDialogRequest>(request), [held, buttons](Result<bool> chosen) {
+            if (!chosen) platform::reject_call(std::move(*held), chosen.error());
+            else if (buttons == MessageDialogRequest::Buttons::ok) platform::resolve_call(std::move(*held), nullptr);
+            else platform::resolve_call(std::move(*held), *chosen);
+        });
+    }
+};
+
+}  // namespace
+
+platform::PluginPtr dialog_plugin() { return std::make_shared<DialogPlugin>(); }
+
+}  // namespace plugins
