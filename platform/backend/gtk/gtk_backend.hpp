@@ -68,9 +68,10 @@ public:
     Status grab_shortcut(const Shortcut& shortcut) override;
     Status ungrab_shortcut(const Shortcut& shortcut) override;
 
-    // --- parts for the framework services and plug-ins ---
-    Dialogs* dialogs() override;      // dialogs.cpp
-    Clipboard* clipboard() override;  // clipboard.cpp
+    // --- parts for the framework services ---
+    WindowControls* window_controls() override;  // window_controls.cpp
+    Dialogs* dialogs() override;                 // dialogs.cpp
+    Clipboard* clipboard() override;             // clipboard.cpp
 
     // --- called from GTK and WebKit signal handlers ---
     void on_page_message(const std::string& label, JSCValue* message, WebKitScriptMessageReply* reply);
@@ -83,8 +84,10 @@ public:
     void on_window_destroyed(const std::string& label);
 
 private:
-    std::shared_ptr<Dialogs> dialogs_;      // made on first use
-    std::shared_ptr<Clipboard> clipboard_;  // made on first use
+    friend class GtkWindowControls;  // window_controls.hpp
+    std::shared_ptr<WindowControls> window_controls_;  // made on first use
+    std::shared_ptr<Dialogs> dialogs_;                 // made on first use
+    std::shared_ptr<Clipboard> clipboard_;             // made on first use
 
     struct WindowEntry {
         std::string label;

@@ -100,6 +100,7 @@ public:
     void wait_for_input(const std::function<void(const InputEvent&)>& deliver) override;
     Status grab_shortcut(const Shortcut& shortcut) override;
     Status ungrab_shortcut(const Shortcut& shortcut) override;
+    WindowControls* window_controls() override;  // window_controls.cpp
     Dialogs* dialogs() override;      // dialogs.cpp: answered from QUENDA_TEST_DIALOG_ANSWERS only
     Clipboard* clipboard() override;  // clipboard.cpp: in memory; usable from any thread
     TrayMenus* tray_menus() override;  // tray_record.cpp
@@ -146,7 +147,9 @@ public:
     void drain();
 
 private:
-    std::shared_ptr<Dialogs> dialogs_;  // made on first use
+    friend class HeadlessWindowControls;  // headless/window_controls.hpp
+    std::shared_ptr<WindowControls> window_controls_;  // made on first use
+    std::shared_ptr<Dialogs> dialogs_;                 // made on first use
     std::once_flag clipboard_made_;
     std::shared_ptr<Clipboard> clipboard_;
     std::once_flag trays_made_;
