@@ -22,6 +22,8 @@
 
 namespace platform::gtk {
 
+class GtkTrayMenus;  // gtk_tray_menus.hpp
+
 // Own pages get the page library; content web views (remote sites) only the plug-ins' channel.
 enum class PageRole { own, content };
 
@@ -72,6 +74,7 @@ public:
     WindowControls* window_controls() override;  // window_controls.cpp
     Dialogs* dialogs() override;                 // dialogs.cpp
     Clipboard* clipboard() override;             // clipboard.cpp
+    TrayMenus* tray_menus() override;            // gtk_tray_menus.cpp
 
     // --- called from GTK and WebKit signal handlers ---
     void on_page_message(const std::string& label, JSCValue* message, WebKitScriptMessageReply* reply);
@@ -88,6 +91,7 @@ private:
     std::shared_ptr<WindowControls> window_controls_;  // made on first use
     std::shared_ptr<Dialogs> dialogs_;                 // made on first use
     std::shared_ptr<Clipboard> clipboard_;             // made on first use
+    std::shared_ptr<GtkTrayMenus> tray_menus_;         // made on first use
 
     struct WindowEntry {
         std::string label;
