@@ -11,7 +11,7 @@ packages=(
   libglib2.0-dev dbus
 )
 if [ "${1:-}" = "--desktop" ] || [ "${1:-}" = "--all" ]; then
-  packages+=(libgtk-3-dev libwebkit2gtk-4.1-dev libx11-dev libxi-dev libxrandr-dev libayatana-appindicator3-dev xvfb xdotool xclip chromium)
+  packages+=(libgtk-3-dev libwebkit2gtk-4.1-dev libx11-dev libxi-dev libxrandr-dev libayatana-appindicator3-dev xvfb xdotool xclip openbox chromium)
 fi
 
 # The interface is built with Node.js and npm, which the machine provides (not installed here).

@@ -1,0 +1,249 @@
+// The window service on real windows: pages hide, show, size and place window "main", hear
+// their window's moves, close a webapp window from its toolbar page, and share the store with
+// the other own pages; with a window manager running, always-on-top, maximize and minimize.
+
+#include <gtest/gtest.h>
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+
+#include "desktop_session.hpp"
+#include "local_site.hpp"
+#include "x11_probe.hpp"
+
+namespace e2e {
+namespace {
+
+constexpr const char* webapp = "qd-search-win";
+constexpr const char* toolbar = "qd-search-win_toolbar";
+
+// The atoms of a window's property, by name ("_NET_WM_STATE_ABOVE", ...).
+std::vector<std::string> atom_property(const std::string& display_name, unsigned long window, const char* property) {
+    std::vector<std::string> names;
+    Display* display = XOpenDisplay(display_name.c_str());
+    if (!display) return names;
+    Atom type;
+    int format;
+    unsigned long count = 0, remaining = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(display, window, XInternAtom(display, property, False), 0, 64, False, XA_ATOM, &type, &format,
+                           &count, &remaining, &data) == Success && data) {
+        auto* atoms = reinterpret_cast<Atom*>(data);
+        for (unsigned long i = 0; i < count; ++i) {
+            char* name = XGetAtomName(display, atoms[i]);
+            if (name) {
+                names.emplace_back(name);
+                XFree(name);
+            }
+        }
+        XFree(data);
+    }
+    XCloseDisplay(display);
+    return names;
+}
+
+// Whether a window manager has announced itself on the display.
+bool window_manager_running(const std::string& display_name) {
+    Display* display = XOpenDisplay(display_name.c_str());
+    if (!display) return false;
+    Atom type;
+    int format;
+    unsigned long count = 0, remaining = 0;
+    unsigned char* data = nullptr;
+    bool running = XGetWindowProperty(display, DefaultRootWindow(display),
+                                      XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False), 0, 1, False, XA_WINDOW,
+                                      &type, &format, &count, &remaining, &data) == Success &&
+                   data && count == 1;
+    if (data) XFree(data);
+    XCloseDisplay(display);
+    return running;
+}
+
+class WindowServiceTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        site.page("/app", "<!doctype html><title>Win</title><body>webapp page</body>");
+        session = std::make_unique<DesktopSession>(DesktopSession::Options{E2E_HOST, {}, {}});
+        std::string why;
+        ASSERT_TRUE(session->started(&why)) << why;
+        ASSERT_TRUE(session->wait_ready()) << session->error_output();
+    }
+
+    void TearDown() override {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        std::this_thread::sleep_for(300ms);
+        if (session) session->screenshot(screenshot_path(std::string("window-") + info->name()));
+    }
+
+    // A call of the page library in the web view's page; its answer (or rejection).
+    PageResult invoke_in(const std::string& webview, const std::string& command, const Json& args) {
+        return session->run(webview,
+                            "return await window.__QUENDA__.invoke(" + Json(command).dump() + ", " + args.dump() + ");");
+    }
+    Json ask(const std::string& command, const Json& args, const std::string& webview = "main") {
+        auto result = invoke_in(webview, command, args);
+        EXPECT_TRUE(result.ok) << command << " " << args.dump() << ": " << result.error;
+        return result.value;
+    }
+    // Asks again and again until the answer is the expected one.
+    bool answers(const std::string& command, const Json& args, const Json& expected) {
+        for (int attempt = 0; attempt < 50; ++attempt) {
+            auto result = invoke_in("main", command, args);
+            if (result.ok && result.value == expected) return true;
+            std::this_thread::sleep_for(100ms);
+        }
+        return false;
+    }
+    bool facts_become(const std::string& title, const std::function<bool(const std::optional<WindowFacts>&)>& test) {
+        for (int attempt = 0; attempt < 50; ++attempt) {
+            if (test(find_window(session->display(), title))) return true;
+            std::this_thread::sleep_for(100ms);
+        }
+        return false;
+    }
+
+    void open_webapp() {
+        Json record = {{"label", "win"}, {"title", "Win Site"}, {"url", site.url("/app")}, {"icon", ""},
+                       {"width", 360},   {"height", 500},       {"x", 40},                 {"y", 60},
+                       {"is_top", false}, {"opacity", 100},     {"useragent", ""},         {"account_multi_label", ""}};
+        auto opened = invoke_in("main", "init_remote_webview", {{"webview", record}, {"group", "search"}, {"enableAccountMulti", false}});
+        ASSERT_TRUE(opened.ok) << opened.error;
+        ASSERT_TRUE(facts_become("Win Site", [](const auto& facts) { return facts && facts->mapped; }));
+        ASSERT_TRUE(session->wait_until(toolbar, "return document.readyState === 'complete';"));
+    }
+
+    LocalSite site;
+    std::unique_ptr<DesktopSession> session;
+};
+
+TEST_F(WindowServiceTest, MainHidesAndComesBack) {
+    ASSERT_TRUE(facts_become("Quenda", [](const auto& facts) { return facts && facts->mapped; }));
+    EXPECT_EQ(ask("window:hide", {{"label", "main"}}), nullptr);
+    EXPECT_TRUE(facts_become("Quenda", [](const auto& facts) { return facts && !facts->mapped; }));
+    EXPECT_EQ(ask("window:is_visible", {{"label", "main"}}), false);
+    EXPECT_EQ(ask("window:show", {{"label", "main"}}), nullptr);
+    EXPECT_TRUE(facts_become("Quenda", [](const auto& facts) { return facts && facts->mapped; }));
+    EXPECT_EQ(ask("window:is_visible", {{"label", "main"}}), true);
+}
+
+TEST_F(WindowServiceTest, APageSizesAndPlacesItsWindowAndHearsItMove) {
+    ASSERT_TRUE(session->run("main", R"(
+        window.__heard = [];
+        for (const name of ['window://moved', 'window://resized'])
+          await window.__QUENDA__.listen(name, (e) => window.__heard.push([name, e.payload]), { target: 'main' });
+        return true;)").ok);
+    EXPECT_EQ(ask("window:set_size", {{"label", "main"}, {"value", {{"type", "Logical"}, {"width", 500}, {"height", 400}}}}),
+              nullptr);
+    EXPECT_TRUE(facts_become("Quenda", [](const auto& f) { return f && f->width == 500 && f->height == 400; }));
+    EXPECT_TRUE(answers("window:inner_size", {{"label", "main"}}, {{"width", 500}, {"height", 400}}));
+
+    EXPECT_EQ(ask("window:set_position", {{"label", "main"}, {"value", {{"type", "Physical"}, {"x", 100}, {"y", 150}}}}),
+              nullptr);
+    EXPECT_TRUE(facts_become("Quenda", [](const auto& f) { return f && f->x == 100 && f->y == 150; }));
+    EXPECT_TRUE(answers("window:outer_position", {{"label", "main"}}, {{"x", 100}, {"y", 150}}));
+    EXPECT_TRUE(session->wait_until("main", R"(
+        return window.__heard.some(([name, p]) => name === 'window://moved' && p.x === 100 && p.y === 150) &&
+               window.__heard.some(([name, p]) => name === 'window://resized' && p.width === 500 && p.height === 400);)"));
+    // Centred on the 1280 x 900 screen.
+    EXPECT_EQ(ask("window:center", {{"label", "main"}}), nullptr);
+    EXPECT_TRUE(facts_become("Quenda", [](const auto& f) { return f && f->x == 390 && f->y == 250; }));
+}
+
+TEST_F(WindowServiceTest, AWebappWindowClosedFromItsToolbarGoesWithItsWebViews) {
+    open_webapp();
+    ASSERT_TRUE(session->run("main", R"(
+        window.__gone = [];
+        await window.__QUENDA__.listen('window://destroyed', () => window.__gone.push(1));
+        return true;)").ok);
+    // What the toolbar's close control does: its own window, by the label the page library tells.
+    // The page goes with its window, so it asks once this script has reported back.
+    auto asked = session->run(toolbar, R"(
+        setTimeout(() => window.__QUENDA__.invoke('window:close', { label: window.__QUENDA__.metadata.currentWindow.label }), 100);
+        return true;)");
+    EXPECT_TRUE(asked.ok) << asked.error;
+    EXPECT_TRUE(facts_become("Win Site", [](const auto& facts) { return !facts; }));
+    EXPECT_EQ(ask("window:get_all_windows", Json::object()), Json({"main"}));
+    EXPECT_EQ(ask("webview:get_all_webviews", Json::object()), Json({{{"label", "main"}, {"windowLabel", "main"}}}));
+    EXPECT_TRUE(session->wait_until("main", "return window.__gone.length === 1;"));
+    auto gone = invoke_in("main", "window:show", {{"label", webapp}});
+    EXPECT_FALSE(gone.ok);
+    EXPECT_EQ(gone.error, "window not found: qd-search-win");
+}
+
+TEST_F(WindowServiceTest, AToolbarPageSeesWhereItsWebViewsSitAndReadsWhatMainStored) {
+    // The store page module in window "main" writes; the toolbar page of a webapp window reads.
+    auto stored = session->run("main", R"(
+        const rid = await window.__QUENDA__.store.load({ path: '.quenda.bin' });
+        await window.__QUENDA__.store.set({ rid, key: 'e2e-shared', value: { from: 'main', n: 42 } });
+        await window.__QUENDA__.store.save({ rid });
+        return rid;)");
+    ASSERT_TRUE(stored.ok) << stored.error;
+    open_webapp();
+    auto read = session->run(toolbar, R"(
+        const rid = await window.__QUENDA__.store.load({ path: '.quenda.bin' });
+        return await window.__QUENDA__.store.get({ rid, key: 'e2e-shared' });)");
+    ASSERT_TRUE(read.ok) << read.error;
+    EXPECT_EQ(read.value, Json({{{"from", "main"}, {"n", 42}}, true}));
+
+    EXPECT_EQ(ask("webview:webview_position", {{"label", "qd-search-win_main"}}, toolbar), (Json{{"x", 0}, {"y", 40}}));
+    EXPECT_EQ(ask("webview:webview_size", {{"label", toolbar}}, toolbar), (Json{{"width", 360}, {"height", 40}}));
+    EXPECT_EQ(ask("window:inner_position", {{"label", webapp}}, toolbar), (Json{{"x", 40}, {"y", 60}}));
+}
+
+// With a window manager on the display: the states only a window manager gives a window.
+class ManagedWindowTest : public WindowServiceTest {
+protected:
+    void SetUp() override {
+        WindowServiceTest::SetUp();
+        if (HasFatalFailure()) return;
+        auto main = find_window(session->display(), "Quenda");
+        ASSERT_TRUE(main && main->mapped);
+        main_id = main->id;
+        // The window manager ends with the X server when the session goes.
+        session->run_on_display("setsid openbox --sm-disable >/dev/null 2>&1 &");
+        bool running = false;
+        for (int attempt = 0; attempt < 100 && !running; ++attempt) {
+            running = window_manager_running(session->display());
+            if (!running) std::this_thread::sleep_for(100ms);
+        }
+        ASSERT_TRUE(running) << "openbox did not start (scripts/install-deps.sh --desktop installs it)";
+    }
+
+    bool state_has(const char* atom) {
+        auto states = atom_property(session->display(), main_id, "_NET_WM_STATE");
+        return std::find(states.begin(), states.end(), atom) != states.end();
+    }
+    bool state_becomes(const char* atom, bool present) {
+        for (int attempt = 0; attempt < 50; ++attempt) {
+            if (state_has(atom) == present) return true;
+            std::this_thread::sleep_for(100ms);
+        }
+        return false;
+    }
+
+    unsigned long main_id = 0;
+};
+
+TEST_F(ManagedWindowTest, AlwaysOnTopMaximizeAndMinimize) {
+    const Json main = {{"label", "main"}};
+    EXPECT_EQ(ask("window:set_always_on_top", {{"label", "main"}, {"value", true}}), nullptr);
+    EXPECT_TRUE(state_becomes("_NET_WM_STATE_ABOVE", true));
+    EXPECT_EQ(ask("window:set_always_on_top", {{"label", "main"}, {"value", false}}), nullptr);
+    EXPECT_TRUE(state_becomes("_NET_WM_STATE_ABOVE", false));
+
+    EXPECT_EQ(ask("window:maximize", main), nullptr);
+    EXPECT_TRUE(answers("window:is_maximized", main, true));
+    EXPECT_TRUE(answers("window:inner_size", main, {{"width", 1280}, {"height", 900}}));
+    EXPECT_EQ(ask("window:toggle_maximize", main), nullptr);
+    EXPECT_TRUE(answers("window:is_maximized", main, false));
+    EXPECT_TRUE(answers("window:inner_size", main, {{"width", 626}, {"height", 720}}));
+
+    EXPECT_EQ(ask("window:minimize", main), nullptr);
+    EXPECT_TRUE(answers("window:is_minimized", main, true));
+    EXPECT_TRUE(state_becomes("_NET_WM_STATE_HIDDEN", true));
+    EXPECT_EQ(ask("window:unminimize", main), nullptr);
+    EXPECT_TRUE(answers("window:is_minimized", main, false));
+}
+
+}  // namespace
+}  // namespace e2e
