@@ -190,6 +190,26 @@ TEST_F(WindowServiceTest, AToolbarPageSeesWhereItsWebViewsSitAndReadsWhatMainSto
     EXPECT_EQ(ask("window:inner_position", {{"label", webapp}}, toolbar), (Json{{"x", 40}, {"y", 60}}));
 }
 
+TEST_F(WindowServiceTest, ScreenPointerAndLookAreTheDisplays) {
+    const Json screen = {{"name", ask("window:primary_monitor", Json::object())["name"]},
+                         {"position", {{"x", 0}, {"y", 0}}},
+                         {"size", {{"width", 1280}, {"height", 900}}},
+                         {"scaleFactor", 1.0}};
+    EXPECT_TRUE(screen["name"].is_string());
+    EXPECT_EQ(ask("window:primary_monitor", Json::object()), screen);
+    EXPECT_EQ(ask("window:available_monitors", Json::object()), Json::array({screen}));
+    EXPECT_EQ(ask("window:current_monitor", {{"label", "main"}}), screen);
+    EXPECT_EQ(ask("window:monitor_from_point", {{"x", 1279}, {"y", 899}}), screen);
+    EXPECT_EQ(ask("window:monitor_from_point", {{"x", 1280}, {"y", 0}}), nullptr);
+    session->run_on_display("xdotool mousemove --sync 200 300");
+    EXPECT_TRUE(answers("window:cursor_position", Json::object(), {{"x", 200}, {"y", 300}}));
+    EXPECT_EQ(ask("window:scale_factor", {{"label", "main"}}), 1.0);
+    EXPECT_EQ(ask("window:title", {{"label", "main"}}), "Quenda");
+    EXPECT_EQ(ask("window:is_decorated", {{"label", "main"}}), false);
+    const Json theme = ask("window:theme", {{"label", "main"}});
+    EXPECT_TRUE(theme == "light" || theme == "dark") << theme;
+}
+
 // With a window manager on the display: the states only a window manager gives a window.
 class ManagedWindowTest : public WindowServiceTest {
 protected:
@@ -243,6 +263,24 @@ TEST_F(ManagedWindowTest, AlwaysOnTopMaximizeAndMinimize) {
     EXPECT_TRUE(state_becomes("_NET_WM_STATE_HIDDEN", true));
     EXPECT_EQ(ask("window:unminimize", main), nullptr);
     EXPECT_TRUE(answers("window:is_minimized", main, false));
+}
+
+TEST_F(ManagedWindowTest, TheDragStripMovesTheWindowWithThePointer) {
+    ASSERT_TRUE(answers("window:outer_position", {{"label", "main"}}, {{"x", 0}, {"y", 0}}));
+    // What the drag strip does on a primary press: the button is down when the page asks.
+    session->run_on_display("xdotool mousemove --sync 300 20");
+    std::this_thread::sleep_for(200ms);
+    session->run_on_display("xdotool mousedown 1");
+    std::this_thread::sleep_for(200ms);
+    EXPECT_EQ(ask("window:start_dragging", {{"label", "main"}}), nullptr);
+    std::this_thread::sleep_for(200ms);
+    for (int step = 0; step < 10; ++step) {
+        session->run_on_display("xdotool mousemove_relative -- 12 9");
+        std::this_thread::sleep_for(30ms);
+    }
+    session->run_on_display("xdotool mouseup 1");
+    EXPECT_TRUE(answers("window:outer_position", {{"label", "main"}}, {{"x", 120}, {"y", 90}}))
+        << ask("window:outer_position", {{"label", "main"}}).dump();
 }
 
 }  // namespace
