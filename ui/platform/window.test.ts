@@ -8,6 +8,7 @@ import {
   Window,
   availableMonitors,
   cursorPosition,
+  dragRegionAttribute,
   getAllWindows,
   getCurrentWindow,
   monitorFromPoint,
@@ -189,5 +190,37 @@ describe('window events', () => {
     await new Window('main').onScaleChanged((event) => seen.push(event.payload));
     fake.emit('window://scale-change', { scaleFactor: 2, size: { width: 1252, height: 1440 } }, 'main');
     expect(seen).toEqual([{ scaleFactor: 2, size: new PhysicalSize(1252, 1440) }]);
+  });
+});
+
+describe('drag regions', () => {
+  function press(target: Element, init: MouseEventInit) {
+    target.dispatchEvent(new MouseEvent('mousedown', { bubbles: true, cancelable: true, ...init }));
+  }
+
+  it('moves the window on a primary press on the marked element, and toggles maximization on a double press', async () => {
+    fake.on('window:start_dragging', () => null);
+    fake.on('window:internal_toggle_maximize', () => null);
+    const root = document.createElement('div');
+    const inner = document.createElement('button');
+    root.appendChild(inner);
+    document.body.appendChild(root);
+    root.setAttribute(dragRegionAttribute, 'true');
+
+    press(root, { button: 0, detail: 1 });
+    press(root, { button: 0, detail: 2 });
+    press(inner, { button: 0, detail: 1 }); // a press inside it belongs to what was pressed
+    press(root, { button: 1, detail: 1 }); // the middle button
+    root.setAttribute(dragRegionAttribute, 'false');
+    press(root, { button: 0, detail: 1 });
+    root.removeAttribute(dragRegionAttribute);
+    press(root, { button: 0, detail: 1 });
+    await Promise.resolve();
+
+    expect(fake.calls).toEqual([
+      { command: 'window:start_dragging', args: { label: 'qd-search-site' } },
+      { command: 'window:internal_toggle_maximize', args: { label: 'qd-search-site' } },
+    ]);
+    root.remove();
   });
 });

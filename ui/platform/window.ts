@@ -326,3 +326,31 @@ export function currentMonitor(): Promise<Monitor | null> {
 export async function cursorPosition(): Promise<PhysicalPosition> {
   return toPosition(await invoke<WirePosition>('window:cursor_position', {}));
 }
+
+// The drag-region marker: a primary press on an element that carries this attribute (on that
+// element itself, not on what lies inside it) moves the page's window with the pointer, and a
+// double press toggles its maximization, as a title bar would. The value "false" turns it off.
+export const dragRegionAttribute = 'data-quenda-drag-region';
+
+function onDragRegionPress(event: MouseEvent): void {
+  if (event.button !== 0) return;
+  const target = event.target;
+  if (!(target instanceof Element) || !target.hasAttribute(dragRegionAttribute)) return;
+  if (target.getAttribute(dragRegionAttribute) === 'false') return;
+  event.preventDefault();
+  const own = getCurrentWindow();
+  const done =
+    event.detail === 2 ? invoke('window:internal_toggle_maximize', { label: own.label }) : own.startDragging();
+  done.catch((error: unknown) => console.error(error));
+}
+
+const watchedDocuments = new WeakSet<Document>();
+
+// Every page that loads this module honours the marker; a document is watched once.
+export function watchDragRegions(doc: Document): void {
+  if (watchedDocuments.has(doc)) return;
+  watchedDocuments.add(doc);
+  doc.addEventListener('mousedown', onDragRegionPress);
+}
+
+if (typeof document !== 'undefined') watchDragRegions(document);
