@@ -129,6 +129,7 @@ private:
         bool transparent = false;
         bool clipboard = false;
         bool zoom_hotkeys = false;
+        bool file_drops = false;  // native file drops add to the file scope (file_drops.hpp)
     };
 
     Result<WebKitWebView*> make_view(const ViewSpec& spec);

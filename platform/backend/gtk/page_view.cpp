@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "core/app_state.hpp"
+#include "file_drops.hpp"
 #include "gtk_backend.hpp"
 #include "own_origin.hpp"
 #include "page_scripts.hpp"
@@ -171,6 +172,11 @@ Result<WebKitWebView*> GtkBackend::make_view(const ViewSpec& spec) {
     }
     if (spec.zoom_hotkeys) g_signal_connect(view, "key-press-event", G_CALLBACK(on_zoom_key), nullptr);
     g_signal_connect(view, "load-changed", G_CALLBACK(on_load_changed), this);
+    if (spec.file_drops)
+        watch_file_drops(view, [this, window = spec.window_label](const FileDrop& drop) {
+            admit_dropped_paths(file_scope(app_->handle()), drop.paths);
+            if (find_window_entry(window)) deliver_to_watchers(window, WindowDragDrop{drop.paths, drop.position});
+        });
     WebKitWebInspector* inspector = webkit_web_view_get_inspector(view);
     set_label(inspector, spec.label);
     g_signal_connect(inspector, "closed", G_CALLBACK(on_inspector_closed), this);
@@ -203,6 +209,7 @@ Status GtkBackend::add_child_webview(const std::string& window_label, const Chil
     spec.transparent = options.transparent;
     spec.clipboard = options.clipboard;
     spec.zoom_hotkeys = options.zoom_hotkeys;
+    spec.file_drops = options.drag_drop;
     auto view = make_view(spec);
     if (!view) return make_error(view.error());
 

@@ -121,6 +121,7 @@ Status GtkBackend::create_window(const WindowOptions& options) {
         spec.user_agent = options.user_agent;
         spec.transparent = options.transparent;
         spec.zoom_hotkeys = options.zoom_hotkeys;
+        spec.file_drops = options.file_drop;
         auto view = make_view(spec);
         if (!view) {
             gtk_widget_destroy(window);

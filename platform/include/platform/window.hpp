@@ -4,10 +4,12 @@
 // query waits for the loop's answer. The failures of a posted operation are those known when
 // it is posted (an unknown label, for example).
 
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
 #include <variant>
+#include <vector>
 
 #include "platform/app.hpp"
 #include "platform/geometry.hpp"
@@ -62,7 +64,12 @@ struct WindowCloseRequested {};
 struct WindowDestroyed {};
 struct WindowFocusChanged { bool focused = false; };
 struct WindowScaleFactorChanged { double scale_factor = 1; PhysicalSize size; };
-struct WindowDragDrop {};
+// Files and folders dropped from another program onto a web view of the window that handles
+// native file drops; they are in the file scope by the time this is delivered.
+struct WindowDragDrop {
+    std::vector<std::filesystem::path> paths;
+    PhysicalPosition position;  // in the window's inner area
+};
 struct WindowThemeChanged {};
 using WindowEvent = std::variant<WindowResized, WindowMoved, WindowCloseRequested, WindowDestroyed,
                                  WindowFocusChanged, WindowScaleFactorChanged, WindowDragDrop,
