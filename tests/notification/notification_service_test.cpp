@@ -11,9 +11,9 @@
 #include <set>
 
 #include "fake_notification_service.hpp"
-#include "icon_server.hpp"
 #include "notification_app.hpp"
 #include "private_session_bus.hpp"
+#include "test_support/loopback_http_server.hpp"
 
 using namespace notification_tests;
 
@@ -223,7 +223,10 @@ TEST_F(NotificationService, ANewNotificationWithTheSameTagReplacesTheOldOne) {
 }
 
 TEST_F(NotificationService, IconsAreShownOnlyFromWhatTheCallerMayName) {
-    IconServer images("\x89PNG fake image bytes");
+    // One image at /icon.png and a web page at /page.html.
+    test_support::LoopbackHttpServer images;
+    images.route("/icon.png", {200, "\x89PNG fake image bytes", {"Content-Type: image/png"}});
+    images.route("/page.html", {200, "<p>a page</p>", {"Content-Type: text/html"}});
     app_->add_remote_page("local-site", images.origin() + "/page");
     struct Case {
         const char* webview;
@@ -271,7 +274,7 @@ TEST_F(NotificationService, IconsAreShownOnlyFromWhatTheCallerMayName) {
         }
     }
     // Only the addresses on the site were asked for: never the local file or the data URL.
-    EXPECT_EQ(images.requests(), 6);
+    EXPECT_EQ(images.requests().size(), 6u);
 }
 
 TEST_F(NotificationService, BodyMarkupIsEscapedOnlyForServicesThatReadMarkup) {

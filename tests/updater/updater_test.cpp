@@ -11,7 +11,7 @@
 #include "headless/headless.hpp"
 #include "minisign_tool.hpp"
 #include "plugins/plugins.hpp"
-#include "update_server.hpp"
+#include "test_support/loopback_http_server.hpp"
 #include "updater/updater_plugin.hpp"
 
 namespace fs = std::filesystem;
@@ -19,6 +19,7 @@ using platform::Json;
 using platform::headless::PageAnswer;
 using platform::headless::TestApp;
 using namespace quenda_test;
+using test_support::HttpReply;
 
 namespace {
 
@@ -72,7 +73,7 @@ public:
                          {"platforms",
                           {{"linux-x86_64", {{"url", server_.url(package_path)}, {"signature", base64(signature_text)}}},
                            {"windows-x86_64", {{"url", server_.url("/quenda.msi")}, {"signature", "x"}}}}}};
-        server_.set("/quenda-latest.json", {200, manifest.dump(), std::nullopt});
+        server_.route("/quenda-latest.json", {200, manifest.dump()});
     }
 
     PageAnswer call(const std::string& command, Json args = Json::object()) {
@@ -113,7 +114,7 @@ public:
     fs::path target_;
     std::string package_;
     fs::path package_file_;
-    UpdateServer server_;
+    test_support::LoopbackHttpServer server_;
     std::unique_ptr<TestApp> app_;
 };
 
@@ -138,38 +139,38 @@ TEST_F(Updater, InstallsOnlyPackagesWhoseSignatureVerifies) {
         const char* name;
         bool installs;
         const char* error;  // part of the rejection text
-        std::function<void(Updater&, std::string& signature, UpdateServer::Reply& package)> spoil;
+        std::function<void(Updater&, std::string& signature, HttpReply& package)> spoil;
     };
     const std::vector<Case> cases = {
-        {"pre-hashed signature", true, "", [](Updater&, std::string&, UpdateServer::Reply&) {}},
+        {"pre-hashed signature", true, "", [](Updater&, std::string&, HttpReply&) {}},
         {"legacy signature", true, "",
-         [](Updater& t, std::string& signature, UpdateServer::Reply&) { signature = minisign_sign(t.keys_, t.package_file_, true); }},
+         [](Updater& t, std::string& signature, HttpReply&) { signature = minisign_sign(t.keys_, t.package_file_, true); }},
         {"signed with another key", false, "another key",
-         [](Updater& t, std::string& signature, UpdateServer::Reply&) {
+         [](Updater& t, std::string& signature, HttpReply&) {
              auto other = make_minisign_keys(t.folder_, "other");
              signature = minisign_sign(other, t.package_file_, false);
          }},
         {"one byte of the package flipped", false, "does not match",
-         [](Updater&, std::string&, UpdateServer::Reply& package) { package.body[package.body.size() / 2] ^= 0x01; }},
+         [](Updater&, std::string&, HttpReply& package) { package.body[package.body.size() / 2] ^= 0x01; }},
         {"download cut short", false, "ended early",
-         [](Updater&, std::string&, UpdateServer::Reply& package) { package.cut_after = package.body.size() / 2; }},
+         [](Updater&, std::string&, HttpReply& package) { package.cut_after = package.body.size() / 2; }},
         {"trusted comment changed", false, "trusted comment",
-         [](Updater&, std::string& signature, UpdateServer::Reply&) {
+         [](Updater&, std::string& signature, HttpReply&) {
              signature = replace_line(signature, 2, "trusted comment: timestamp:1\tfile:quenda\tversion:9.9.9");
          }},
         {"signature that is no minisign text", false, "not a minisign signature",
-         [](Updater&, std::string& signature, UpdateServer::Reply&) { signature = "just some text"; }},
+         [](Updater&, std::string& signature, HttpReply&) { signature = "just some text"; }},
         {"package missing on the server", false, "HTTP status 404",
-         [](Updater&, std::string&, UpdateServer::Reply& package) { package.status = 404; }},
+         [](Updater&, std::string&, HttpReply& package) { package.status = 404; }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         write_bytes(target_, old_program);
         ::chmod(target_.c_str(), 0751);
         std::string signature = minisign_sign(keys_, package_file_, false);
-        UpdateServer::Reply package{200, package_, std::nullopt};
+        HttpReply package{200, package_};
         c.spoil(*this, signature, package);
-        server_.set("/quenda", package);
+        server_.route("/quenda", package);
         publish("1.5.0", signature);
         start();
 
@@ -217,7 +218,7 @@ TEST_F(Updater, OffersOnlyHigherVersions) {
 }
 
 TEST_F(Updater, ReportsDownloadProgressOnThePagesChannel) {
-    server_.set("/quenda", {200, package_, std::nullopt});
+    server_.route("/quenda", {200, package_});
     publish("1.5.0", minisign_sign(keys_, package_file_, false));
     start();
     app_->backend().listen("main", plugins::updater_progress_event("7"), std::nullopt);
@@ -241,7 +242,7 @@ TEST_F(Updater, ReportsDownloadProgressOnThePagesChannel) {
 }
 
 TEST_F(Updater, DownloadsFirstThenInstallsOnRequest) {
-    server_.set("/quenda", {200, package_, std::nullopt});
+    server_.route("/quenda", {200, package_});
     publish("1.5.0", minisign_sign(keys_, package_file_, true));
     start();
     auto check = call("updater:check");
@@ -282,12 +283,12 @@ TEST_F(Updater, RefusesBadRequestsAndBadManifests) {
     };
     for (const auto& [manifest, error] : manifests) {
         SCOPED_TRACE(manifest);
-        server_.set("/quenda-latest.json", {200, manifest, std::nullopt});
+        server_.route("/quenda-latest.json", {200, manifest});
         auto check = call("updater:check");
         EXPECT_FALSE(check.answer.resolved);
         EXPECT_NE(check.answer.message.find(error), std::string::npos) << check.answer.message;
     }
-    server_.set("/quenda-latest.json", {500, "down", std::nullopt});
+    server_.route("/quenda-latest.json", {500, "down"});
     auto down = call("updater:check");
     EXPECT_FALSE(down.answer.resolved);
     EXPECT_NE(down.answer.message.find("HTTP status 500"), std::string::npos) << down.answer.message;
