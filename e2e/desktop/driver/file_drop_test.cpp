@@ -136,13 +136,15 @@ protected:
         return false;
     }
 
-    // Puts a drag source offering these URIs in the corner of the screen.
+    // Puts a drag source offering these URIs in the corner of the screen, above the ones before.
     void offer(const std::vector<std::string>& uris) {
-        std::string command = std::string(E2E_DRAG_SOURCE) + " " + std::to_string(source_point.x - 70) + " " +
-                              std::to_string(source_point.y - 45);
+        const std::string title = "Drag source " + std::to_string(++sources);
+        std::string command = std::string(E2E_DRAG_SOURCE) + " '" + title + "' " + std::to_string(source_point.x - 70) +
+                              " " + std::to_string(source_point.y - 45);
         for (const auto& uri : uris) command += " '" + uri + "'";
         session->run_on_display(command + " >/dev/null 2>&1 &");
-        ASSERT_TRUE(window_shown("Drag source")) << "the drag source did not appear";
+        ASSERT_TRUE(window_shown(title)) << "the drag source did not appear";
+        std::this_thread::sleep_for(200ms);
     }
 
     // Presses the primary button at `from`, moves the pointer in steps to `to` (lingering there
@@ -177,6 +179,7 @@ protected:
     LocalSite site;
     std::unique_ptr<DesktopSession> session;
     fs::path dropped;
+    int sources = 0;
 };
 
 TEST_F(FileDropTest, FilesDroppedOnAWebappWindowAreAdmittedAndItsPagesStillGetTheDrop) {

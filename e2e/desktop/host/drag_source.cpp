@@ -1,7 +1,7 @@
-// A stand-in for a file manager in the desktop tests: a small window titled "Drag source" at a
+// A stand-in for a file manager in the desktop tests: a small window with the given title at a
 // given place, whose whole area can be dragged away with the primary button, offering the given
 // URIs as "text/uri-list" (the way file managers offer files).
-//   quenda_drag_source X Y URI...
+//   quenda_drag_source TITLE X Y URI...
 
 #include <gtk/gtk.h>
 
@@ -24,16 +24,16 @@ void on_drag_data_get(GtkWidget*, GdkDragContext*, GtkSelectionData* data, guint
 
 int main(int argc, char** argv) {
     gtk_init(&argc, &argv);
-    if (argc < 4) {
-        g_printerr("usage: %s X Y URI...\n", argv[0]);
+    if (argc < 5) {
+        g_printerr("usage: %s TITLE X Y URI...\n", argv[0]);
         return 2;
     }
-    for (int i = 3; i < argc; ++i) uris.emplace_back(argv[i]);
+    for (int i = 4; i < argc; ++i) uris.emplace_back(argv[i]);
 
     GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
-    gtk_window_set_title(GTK_WINDOW(window), "Drag source");
+    gtk_window_set_title(GTK_WINDOW(window), argv[1]);
     gtk_window_set_default_size(GTK_WINDOW(window), 140, 90);
-    gtk_window_move(GTK_WINDOW(window), std::atoi(argv[1]), std::atoi(argv[2]));
+    gtk_window_move(GTK_WINDOW(window), std::atoi(argv[2]), std::atoi(argv[3]));
     g_signal_connect(window, "destroy", G_CALLBACK(gtk_main_quit), nullptr);
 
     GtkWidget* area = gtk_event_box_new();
