@@ -5,17 +5,17 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <set>
 
 #include "fake_notification_service.hpp"
 #include "notification_app.hpp"
 #include "private_session_bus.hpp"
+#include "test_support/files.hpp"
 #include "test_support/loopback_http_server.hpp"
 
 using namespace notification_tests;
+using test_support::read_file;
 
 namespace {
 
@@ -63,11 +63,6 @@ protected:
     std::unique_ptr<FakeNotificationService> service_;
     std::unique_ptr<NotificationApp> app_;
 };
-
-std::string read_file(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 }  // namespace
 

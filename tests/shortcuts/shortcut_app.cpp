@@ -4,9 +4,8 @@
 #include "lib/app_handle_slot.hpp"
 #include "lib/setup.hpp"
 #include "platform/plugin.hpp"
-#include "platform/webview.hpp"
-#include "platform/window.hpp"
 #include "service/shortcuts/devtools_shortcut.hpp"
+#include "test_support/page_app.hpp"
 
 namespace shortcut_test {
 
@@ -54,12 +53,7 @@ void ShortcutApp::start(platform::headless::TestApp::Options options, bool host_
 }
 
 platform::CallAnswer ShortcutApp::call(const std::string& operation, platform::Json args, const std::string& webview) {
-    auto answer = backend().call_from_page(webview, "global-shortcut:" + operation, std::move(args));
-    if (answer.wait_for(std::chrono::seconds(20)) != std::future_status::ready) {
-        ADD_FAILURE() << operation << " was never answered";
-        return {};
-    }
-    return answer.get().answer;
+    return test_support::page_call(backend(), "global-shortcut:" + operation, std::move(args), webview).answer;
 }
 
 platform::CallAnswer ShortcutApp::register_from(const std::string& webview, platform::Json shortcuts,
@@ -88,16 +82,7 @@ std::vector<HandlerReport> ShortcutApp::handler_reports() {
 }
 
 std::string ShortcutApp::open_toolbar_page(const std::string& window_label) {
-    platform::WindowOptions options;
-    options.label = window_label;
-    auto window = platform::build_window(handle_, options);
-    EXPECT_TRUE(window) << window.error();
-    platform::ChildWebviewOptions toolbar;
-    toolbar.label = window_label + "_toolbar";
-    toolbar.address = platform::AppPage{"/#/toolbar"};
-    auto added = platform::add_child_webview(*window, toolbar);
-    EXPECT_TRUE(added) << added.error();
-    return toolbar.label;
+    return test_support::add_toolbar_window(handle_, window_label);
 }
 
 }  // namespace shortcut_test

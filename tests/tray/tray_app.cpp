@@ -1,6 +1,5 @@
 #include "tray_app.hpp"
 
-#include <cstdlib>
 #include <fstream>
 #include <iterator>
 
@@ -8,15 +7,15 @@
 #include "platform/paths.hpp"
 #include "platform/webview.hpp"
 #include "platform/window.hpp"
+#include "test_support/page_app.hpp"
 
 namespace tray_test {
 
 namespace fs = std::filesystem;
 
 void TrayApp::SetUp() {
-    std::string pattern = (fs::temp_directory_path() / "quenda-tray-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    root_ = pattern;
+    folder_ = std::make_unique<test_support::TemporaryFolder>("quenda-tray");
+    root_ = folder_->path();
     resources_ = root_ / "program";
     fs::create_directories(resources_ / "icons");
     icon_ = resources_ / "icons" / "icon.ico";
@@ -25,11 +24,11 @@ void TrayApp::SetUp() {
     fs::create_directories(root_ / "outside");
     outside_ = root_ / "outside" / "secret.png";
     fs::copy_file(logo_, outside_);
-    setenv("HOME", (root_ / "home").c_str(), 1);
-    setenv("XDG_DATA_HOME", (root_ / "home/data").c_str(), 1);
-    setenv("XDG_CONFIG_HOME", (root_ / "home/config").c_str(), 1);
-    setenv("XDG_CACHE_HOME", (root_ / "home/cache").c_str(), 1);
-    setenv("XDG_STATE_HOME", (root_ / "home/state").c_str(), 1);
+    environment_.set("HOME", (root_ / "home").string());
+    environment_.set("XDG_DATA_HOME", (root_ / "home/data").string());
+    environment_.set("XDG_CONFIG_HOME", (root_ / "home/config").string());
+    environment_.set("XDG_CACHE_HOME", (root_ / "home/cache").string());
+    environment_.set("XDG_STATE_HOME", (root_ / "home/state").string());
 
     auto config = quenda::app_config();
     ASSERT_TRUE(config);
@@ -68,29 +67,19 @@ void TrayApp::SetUp() {
 
 void TrayApp::TearDown() {
     app_.reset();
-    std::error_code ignored;
-    fs::remove_all(root_, ignored);
+    folder_.reset();
 }
 
 platform::CallAnswer TrayApp::call(const std::string& command, Json args, const std::string& webview) {
-    auto answer = app_->backend().call_from_page(webview, command, std::move(args));
-    if (answer.wait_for(std::chrono::seconds(20)) != std::future_status::ready) {
-        ADD_FAILURE() << command << " was never answered";
-        return {};
-    }
-    return answer.get().answer;
+    return test_support::page_call(app_->backend(), command, std::move(args), webview).answer;
 }
 
 Json TrayApp::value(const std::string& command, Json args, const std::string& webview) {
-    auto answer = call(command, args, webview);
-    EXPECT_TRUE(answer.resolved) << command << " " << args.dump() << ": " << answer.message;
-    return answer.value;
+    return test_support::page_value(app_->backend(), command, std::move(args), webview);
 }
 
 std::string TrayApp::refusal(const std::string& command, Json args, const std::string& webview) {
-    auto answer = call(command, args, webview);
-    EXPECT_FALSE(answer.resolved) << command << " " << args.dump() << " answered " << answer.value.dump();
-    return answer.message;
+    return test_support::page_rejection(app_->backend(), command, std::move(args), webview);
 }
 
 Json TrayApp::item(const std::string& id, const std::string& text, const std::string& webview, const std::string& channel) {

@@ -13,6 +13,8 @@
 
 #include "headless/headless.hpp"
 #include "headless/tray_record.hpp"
+#include "test_support/scoped_environment.hpp"
+#include "test_support/temporary_folder.hpp"
 
 namespace tray_test {
 
@@ -45,6 +47,10 @@ protected:
     std::filesystem::path outside_;    // a copy of it outside every folder the program may read
     std::unique_ptr<platform::headless::TestApp> app_;
     platform::AppHandle handle_;
+
+private:
+    std::unique_ptr<test_support::TemporaryFolder> folder_;
+    test_support::ScopedEnvironment environment_;
 };
 
 }  // namespace tray_test

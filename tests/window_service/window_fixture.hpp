@@ -12,6 +12,7 @@
 #include "headless/window_controls.hpp"
 #include "platform/url.hpp"
 #include "platform/webview.hpp"
+#include "test_support/page_app.hpp"
 
 namespace window_test {
 
@@ -59,16 +60,12 @@ protected:
 
     // A call from the page of the web view; its answer.
     platform::CallAnswer call_from(const std::string& webview, const std::string& command, Json args) {
-        return backend().call_from_page(webview, command, std::move(args)).get().answer;
+        return test_support::page_call(backend(), command, std::move(args), webview).answer;
     }
     platform::CallAnswer call(const std::string& command, Json args) { return call_from("main", command, std::move(args)); }
 
     // The value of a call that must succeed.
-    Json value(const std::string& command, Json args) {
-        auto answer = call(command, args);
-        EXPECT_TRUE(answer.resolved) << command << " " << args.dump() << ": " << answer.message;
-        return answer.value;
-    }
+    Json value(const std::string& command, Json args) { return test_support::page_value(backend(), command, std::move(args)); }
 
     // The operations recorded for the window, in order.
     std::vector<std::string> operations(const std::string& label) {
