@@ -232,5 +232,19 @@ TEST_F(FileDropTest, AFileAddressThatAPageDragsItselfIsNotAdmitted) {
     EXPECT_FALSE(admitted(notes, toolbar));
 }
 
+TEST_F(FileDropTest, AFileDroppedOnTheToolbarDoesNotReplaceIt) {
+    open_webapp("");
+    const fs::path other = dropped / "other.txt";
+    // The toolbar page takes no drops of its own here: the engine would open the file in place.
+    offer({file_uri(other)});
+    drag(source_point, on_toolbar);
+    std::this_thread::sleep_for(1s);
+    auto url = session->run("main", "return await window.__QUENDA__.invoke('get_current_window_url', {label: '" +
+                                        std::string(toolbar) + "'});");
+    ASSERT_TRUE(url.ok) << url.error;
+    EXPECT_EQ(url.value, "quenda://localhost/#/toolbar");
+    EXPECT_TRUE(admitted(other, toolbar));  // the toolbar page still runs, with the bridge
+}
+
 }  // namespace
 }  // namespace e2e

@@ -87,6 +87,20 @@ gboolean on_script_message(WebKitUserContentManager* manager, JSCValue* message,
     return TRUE;  // answered (later) through `reply`
 }
 
+// An own page never leaves for a local file: a file dropped onto a page that does not take
+// drops makes WebKit open it in place, which would replace the toolbar (and its bridge) with
+// the file. Remote sites are kept from local files by WebKit itself.
+gboolean on_own_page_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type, gpointer) {
+    if (type != WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION && type != WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION)
+        return FALSE;
+    WebKitNavigationAction* action =
+        webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
+    const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
+    if (!uri || g_ascii_strncasecmp(uri, "file:", 5) != 0) return FALSE;
+    webkit_policy_decision_ignore(decision);
+    return TRUE;
+}
+
 // Negative sizes (a window lower than its toolbar) come out as zero. GTK gives a shown widget
 // at least one pixel, so a web view with nothing to show is hidden instead.
 void apply_size(GtkWidget* widget, LogicalSize size) {
@@ -172,6 +186,7 @@ Result<WebKitWebView*> GtkBackend::make_view(const ViewSpec& spec) {
     }
     if (spec.zoom_hotkeys) g_signal_connect(view, "key-press-event", G_CALLBACK(on_zoom_key), nullptr);
     g_signal_connect(view, "load-changed", G_CALLBACK(on_load_changed), this);
+    if (spec.role == PageRole::own) g_signal_connect(view, "decide-policy", G_CALLBACK(on_own_page_policy), nullptr);
     if (spec.file_drops)
         watch_file_drops(view, [this, window = spec.window_label](const FileDrop& drop) {
             admit_dropped_paths(file_scope(app_->handle()), drop.paths);
