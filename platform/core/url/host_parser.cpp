@@ -3,7 +3,7 @@
 #include "domain_to_ascii.hpp"
 #include "ip_address.hpp"
 #include "percent_encoding.hpp"
-#include "utf8_text.hpp"
+#include "platform/utf8.hpp"
 
 namespace platform::url_detail {
 
@@ -48,7 +48,7 @@ Result<std::string> parse_host(std::string_view input, bool is_opaque) {
 
     // A domain may be written percent-encoded; decoding can produce ill-formed UTF-8, which
     // turns into U+FFFD and so fails as a domain.
-    const std::string domain = to_well_formed_utf8(percent_decode(input));
+    const std::string domain = platform::to_well_formed_utf8(percent_decode(input));
     auto ascii = domain_to_ascii(domain);
     if (!ascii) return ascii;
     for (char c : *ascii) {

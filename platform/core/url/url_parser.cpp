@@ -2,9 +2,9 @@
 
 #include "host_parser.hpp"
 #include "percent_encoding.hpp"
+#include "platform/utf8.hpp"
 #include "special_schemes.hpp"
 #include "url_path.hpp"
-#include "utf8_text.hpp"
 
 namespace platform {
 
@@ -20,7 +20,7 @@ char to_lower(int c) { return static_cast<char>(c >= 'A' && c <= 'Z' ? c + ('a' 
 // from pasted or wrapped text); the input is also made well-formed UTF-8 here, so that the state
 // machine can look at single bytes.
 std::string prepare_input(std::string_view raw) {
-    std::string text = url_detail::to_well_formed_utf8(raw);
+    std::string text = platform::to_well_formed_utf8(raw);
     std::size_t begin = 0;
     std::size_t end = text.size();
     while (begin < end && static_cast<unsigned char>(text[begin]) <= 0x20) ++begin;

@@ -14,6 +14,7 @@
 #include "../fs/call_values.hpp"
 #include "clipboard_image.hpp"
 #include "core/app_state.hpp"
+#include "platform/utf8.hpp"
 #include "plugins/plugins.hpp"
 
 namespace plugins {
@@ -97,7 +98,7 @@ private:
             if (!text) platform::reject_call(std::move(*held), text.error());
             else if (!*text) platform::resolve_call(std::move(*held), nullptr);
             // Another program may have put bytes that are not UTF-8 there; the answer must be JSON.
-            else platform::resolve_call(std::move(*held), values::utf8_lossy(**text));
+            else platform::resolve_call(std::move(*held), platform::to_well_formed_utf8(**text));
         });
     }
 

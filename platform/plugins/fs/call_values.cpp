@@ -98,43 +98,4 @@ std::optional<std::string> decode_base64(std::string_view text) {
     return out;
 }
 
-std::string utf8_lossy(std::string_view bytes) {
-    static const std::string replacement = "\xEF\xBF\xBD";
-    std::string out;
-    out.reserve(bytes.size());
-    std::size_t i = 0;
-    auto byte = [&](std::size_t at) { return static_cast<unsigned char>(bytes[at]); };
-    auto continuation = [&](std::size_t at) { return at < bytes.size() && (byte(at) & 0xC0) == 0x80; };
-    while (i < bytes.size()) {
-        unsigned char lead = byte(i);
-        std::size_t length = 0;
-        unsigned char low = 0x80, high = 0xBF;  // allowed range of the second byte
-        if (lead < 0x80) length = 1;
-        else if (lead >= 0xC2 && lead <= 0xDF) length = 2;
-        else if (lead == 0xE0) length = 3, low = 0xA0;
-        else if (lead == 0xED) length = 3, high = 0x9F;
-        else if (lead >= 0xE1 && lead <= 0xEF) length = 3;
-        else if (lead == 0xF0) length = 4, low = 0x90;
-        else if (lead >= 0xF1 && lead <= 0xF3) length = 4;
-        else if (lead == 0xF4) length = 4, high = 0x8F;
-        if (length == 0) {
-            out += replacement;
-            ++i;
-            continue;
-        }
-        // Take the longest well-formed prefix; a broken sequence becomes one replacement.
-        std::size_t taken = 1;
-        if (length > 1) {
-            if (i + 1 < bytes.size() && byte(i + 1) >= low && byte(i + 1) <= high) {
-                taken = 2;
-                while (taken < length && continuation(i + taken)) ++taken;
-            }
-        }
-        if (taken == length) out.append(bytes.substr(i, length));
-        else out += replacement;
-        i += taken;
-    }
-    return out;
-}
-
 }  // namespace plugins::values

@@ -1,7 +1,7 @@
 #pragma once
-// Values that travel in the calls of the store, file-system and HTTP plug-ins: resource ids,
-// bytes (as Base64 text, so a call stays one JSON value) and texts from the disk or the network,
-// which must be valid UTF-8 before they go into a JSON answer.
+// Values that travel in the calls of the store, file-system and HTTP plug-ins: resource ids and
+// bytes (as Base64 text, so a call stays one JSON value). Texts from the disk or the network go
+// through platform::to_well_formed_utf8 before they go into a JSON answer.
 
 #include <cstdint>
 #include <optional>
@@ -28,9 +28,5 @@ inline std::string encode_base64(std::string_view bytes) {
 }
 // Strict decoding: only the alphabet, padding only at the end, length a multiple of four.
 std::optional<std::string> decode_base64(std::string_view text);
-
-// The text with every ill-formed UTF-8 sequence replaced by U+FFFD (the way a text decoder
-// reads it), so that it can go into a JSON answer.
-std::string utf8_lossy(std::string_view bytes);
 
 }  // namespace plugins::values

@@ -13,6 +13,7 @@
 
 #include "call_values.hpp"
 #include "fs_paths.hpp"
+#include "platform/utf8.hpp"
 
 namespace plugins::files {
 
@@ -83,7 +84,7 @@ Result<Json> read_directory(const platform::Call& call) {
     std::map<std::string, Json> entries;  // sorted by name
     for (; it != fs::directory_iterator(); it.increment(error)) {
         auto type = it->symlink_status(error).type();
-        std::string name = values::utf8_lossy(it->path().filename().string());
+        std::string name = platform::to_well_formed_utf8(it->path().filename().string());
         entries[name] = Json{{"name", name},
                              {"isDirectory", type == fs::file_type::directory},
                              {"isFile", type == fs::file_type::regular},
@@ -119,7 +120,7 @@ Result<Json> read_text_file(const platform::Call& call) {
     TRY_ASSIGN(bytes, read_bytes(*path));
     std::string_view text = *bytes;
     if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
-    return Json(values::utf8_lossy(text));
+    return Json(platform::to_well_formed_utf8(text));
 }
 
 Result<Json> write_bytes(const platform::Call& call, const Json& options, const ScopedPath& path,

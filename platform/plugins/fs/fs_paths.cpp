@@ -3,6 +3,7 @@
 #include "call_values.hpp"
 #include "platform/file_scope.hpp"
 #include "platform/paths.hpp"
+#include "platform/utf8.hpp"
 
 namespace plugins::files {
 
@@ -17,7 +18,7 @@ platform::Result<fs::path> base_directory(const platform::AppHandle& app, const 
     if (name == "AppLocalData") return platform::app_local_data_directory(app);
     if (name == "AppCache") return platform::app_cache_directory(app);
     if (name == "AppLog") return platform::app_log_directory(app);
-    return platform::make_error("unknown base directory: " + values::utf8_lossy(name));
+    return platform::make_error("unknown base directory: " + platform::to_well_formed_utf8(name));
 }
 
 }  // namespace
@@ -37,7 +38,7 @@ platform::Result<ScopedPath> read_scoped_path(const platform::Call& call, std::s
         path = *directory / path;
     }
     ScopedPath scoped;
-    scoped.shown = values::utf8_lossy(path.string());
+    scoped.shown = platform::to_well_formed_utf8(path.string());
     if (!path.is_absolute())
         return platform::make_error("path must be absolute or name a base directory: " + scoped.shown);
 

@@ -19,6 +19,7 @@
 #include "platform/grants.hpp"
 #include "platform/runtime.hpp"
 #include "platform/url.hpp"
+#include "platform/utf8.hpp"
 #include "plugins/plugins.hpp"
 
 namespace plugins {
@@ -60,13 +61,13 @@ platform::Result<http::RequestSpec> read_request(const Call& call) {
     http::RequestSpec spec;
 
     auto url = platform::Url::parse(std::get<std::string>(url_arg));
-    if (!url) return platform::make_error("invalid URL " + values::utf8_lossy(std::get<std::string>(url_arg)) + ": " + url.error());
+    if (!url) return platform::make_error("invalid URL " + platform::to_well_formed_utf8(std::get<std::string>(url_arg)) + ": " + url.error());
     spec.url = url->href();
 
     if (args->contains("method") && !(*args)["method"].is_null()) {
         const Json& method = (*args)["method"];
         if (!method.is_string() || !is_token(method.get<std::string>()))
-            return platform::make_error("invalid HTTP method: " + values::utf8_lossy(method.dump(-1, ' ', false, Json::error_handler_t::replace)));
+            return platform::make_error("invalid HTTP method: " + platform::to_well_formed_utf8(method.dump(-1, ' ', false, Json::error_handler_t::replace)));
         spec.method = method.get<std::string>();
     }
     if (args->contains("headers") && !(*args)["headers"].is_null()) {
@@ -76,7 +77,7 @@ platform::Result<http::RequestSpec> read_request(const Call& call) {
             if (!header.is_array() || header.size() != 2 || !header[0].is_string() || !header[1].is_string())
                 return platform::make_error("headers must be a list of [name, value] pairs");
             std::string name = header[0], value = header[1];
-            if (!is_token(name)) return platform::make_error("invalid header name: " + values::utf8_lossy(name));
+            if (!is_token(name)) return platform::make_error("invalid header name: " + platform::to_well_formed_utf8(name));
             if (!is_header_value(value))
                 return platform::make_error("invalid value of header " + name + ": line breaks are not allowed");
             spec.headers.emplace_back(std::move(name), std::move(value));

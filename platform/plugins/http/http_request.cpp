@@ -1,6 +1,7 @@
 #include "http_request.hpp"
 
 #include "../fs/call_values.hpp"
+#include "platform/utf8.hpp"
 
 namespace plugins::http {
 
@@ -12,11 +13,11 @@ namespace {
 Json head_answer(const ResponseHead& head, platform::ResourceId rid) {
     Json headers = Json::array();
     for (const auto& [name, value] : head.headers)
-        headers.push_back(Json::array({values::utf8_lossy(name), values::utf8_lossy(value)}));
+        headers.push_back(Json::array({platform::to_well_formed_utf8(name), platform::to_well_formed_utf8(value)}));
     return Json{{"status", head.status},
-                {"statusText", values::utf8_lossy(head.status_text)},
+                {"statusText", platform::to_well_formed_utf8(head.status_text)},
                 {"headers", std::move(headers)},
-                {"url", values::utf8_lossy(head.url)},
+                {"url", platform::to_well_formed_utf8(head.url)},
                 {"rid", rid}};
 }
 

@@ -13,6 +13,7 @@
 #include <sstream>
 
 #include "../fs/call_values.hpp"
+#include "platform/utf8.hpp"
 
 namespace plugins::store {
 
@@ -21,7 +22,7 @@ using platform::Json;
 
 namespace {
 
-std::string shown(const fs::path& path) { return values::utf8_lossy(path.string()); }
+std::string shown(const fs::path& path) { return platform::to_well_formed_utf8(path.string()); }
 
 std::string utc_stamp() {
     std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());

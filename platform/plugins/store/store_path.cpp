@@ -2,13 +2,14 @@
 
 #include "../fs/call_values.hpp"
 #include "platform/paths.hpp"
+#include "platform/utf8.hpp"
 
 namespace plugins::store {
 
 namespace fs = std::filesystem;
 
 platform::Result<fs::path> resolve_store_path(const platform::AppHandle& app, const std::string& text) {
-    const std::string shown = values::utf8_lossy(text);
+    const std::string shown = platform::to_well_formed_utf8(text);
     if (text.empty()) return platform::make_error("the store path is empty");
     if (text.find('\0') != std::string::npos) return platform::make_error("the store path holds a NUL character");
     fs::path relative(text);

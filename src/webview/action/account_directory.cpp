@@ -1,8 +1,8 @@
 #include "webview/action/account_directory.hpp"
 
-#include "core/utils/utf8.hpp"
 #include "lib/diagnostics.hpp"
 #include "platform/paths.hpp"
+#include "platform/utf8.hpp"
 
 namespace quenda {
 
@@ -25,7 +25,7 @@ platform::Result<fs::path> prepare_account_directory(const platform::AppHandle& 
     std::error_code error;
     fs::create_directories(directory, error);
     if (error) return platform::make_error("cannot create " + directory.string() + ": " + error.message());
-    print_line("data_directory: " + to_utf8_lossy(directory.string()));
+    print_line("data_directory: " + platform::to_utf8_lossy(directory.string()));
     return directory;
 }
 

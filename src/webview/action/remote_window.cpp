@@ -3,8 +3,8 @@
 #include <fstream>
 #include <iterator>
 
-#include "core/utils/utf8.hpp"
 #include "platform/paths.hpp"
+#include "platform/utf8.hpp"
 #include "platform/window.hpp"
 #include "webview/action/account_directory.hpp"
 #include "webview/action/opacity_init_script.hpp"
@@ -32,7 +32,7 @@ platform::Status check_page_script(const platform::AppHandle& app) {
     } catch (const std::exception& error) {  // a read error (a directory, for one) throws
         return make_error("cannot read " + path->string() + ": " + error.what());
     }
-    if (!is_valid_utf8(text)) return make_error(path->string() + " is not UTF-8 text");
+    if (!platform::is_valid_utf8(text)) return make_error(path->string() + " is not UTF-8 text");
     return platform::Status::success();
 }
 

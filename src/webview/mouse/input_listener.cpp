@@ -3,16 +3,16 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "core/utils/utf8.hpp"
 #include "lib/diagnostics.hpp"
 #include "platform/events.hpp"
+#include "platform/utf8.hpp"
 
 namespace quenda {
 
 bool wants_mouse_hook(const char* keyboard_only) {
     if (!keyboard_only || !*keyboard_only) return true;
     // A value that is not valid text counts as unset.
-    return !is_valid_utf8(std::string_view(keyboard_only, std::strlen(keyboard_only)));
+    return !platform::is_valid_utf8(std::string_view(keyboard_only, std::strlen(keyboard_only)));
 }
 
 platform::Json mouse_move_payload(std::int32_t x, std::int32_t y) {
