@@ -52,19 +52,10 @@ const CommandEntry* find_command(std::string_view name) {
 
 // The value of an argument read, or the call rejected with its argument error.
 template <class T>
-bool take(ArgResult<T>& read, Call& call, T& out) {
-    if (auto* error = std::get_if<ArgError>(&read)) {
-        platform::reject_call(std::move(call), error->text());
-        return false;
-    }
-    out = std::get<T>(std::move(read));
-    return true;
-}
-
-template <class T>
 bool read_arg(Call& call, std::string_view key, T& out) {
-    auto read = platform::read_call_arg<T>(call, key);
-    return take(read, call, out);
+    auto value = platform::value_or_reject(call, platform::read_call_arg<T>(call, key));
+    if (value) out = std::move(*value);
+    return value.has_value();
 }
 
 // Answers the call with `reply` when the body succeeded, else with a rejection that names the
@@ -120,13 +111,12 @@ void handle_macos_dock_binding(Call call) {
 
 void init_remote_webview_binding(Call call) {
     const auto app = call.app();
-    Webview webview;
-    auto read = read_webview_arg(call);
-    if (!take(read, call, webview)) return;
+    auto webview = platform::value_or_reject(call, read_webview_arg(call));
+    if (!webview) return;
     std::string group;
     bool enable_account_multi = false;
     if (!read_arg(call, "group", group) || !read_arg(call, "enableAccountMulti", enable_account_multi)) return;
-    finish(std::move(call), init_remote_webview(app, webview, group, enable_account_multi));
+    finish(std::move(call), init_remote_webview(app, *webview, group, enable_account_multi));
 }
 
 void nav_to_binding(Call call) {

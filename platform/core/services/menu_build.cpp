@@ -111,12 +111,9 @@ Result<std::vector<std::shared_ptr<MenuNode>>> items_for(const AppHandle& app, c
 }
 
 std::optional<std::shared_ptr<MenuNode>> build_menu_node(Call& call) {
-    auto kind_read = read_call_arg<std::string>(call, "kind");
-    if (auto* error = std::get_if<ArgError>(&kind_read)) {
-        reject_call(std::move(call), error->text());
-        return std::nullopt;
-    }
-    const std::string kind_text = std::get<std::string>(kind_read);
+    auto kind_read = value_or_reject(call, read_call_arg<std::string>(call, "kind"));
+    if (!kind_read) return std::nullopt;
+    const std::string kind_text = *kind_read;
     Json options = Json::object();
     if (const auto* args = std::get_if<Json>(&call.payload()); args && args->is_object()) {
         if (auto found = args->find("options"); found != args->end() && !found->is_null()) {

@@ -13,17 +13,13 @@ public:
 
     bool handle_call(const std::string& operation, Call& call) override {
         if (operation != "close") return false;
-        auto rid = read_call_arg_with<ResourceId>(call, "rid", [](const Json& value) -> Conversion<ResourceId> {
+        auto id = value_or_reject(call, read_call_arg_with<ResourceId>(call, "rid", [](const Json& value) -> Conversion<ResourceId> {
             if (value.is_number_unsigned() && value.get<std::uint64_t>() <= UINT32_MAX) return value.get<ResourceId>();
             return Refusal{"invalid type: " + describe_unexpected(value) + ", expected a resource id"};
-        });
-        if (auto* error = std::get_if<ArgError>(&rid)) {
-            reject_call(std::move(call), error->text());
-            return true;
-        }
-        auto id = std::get<ResourceId>(rid);
-        if (!resource_table(call.app()).close(id)) {
-            reject_call(std::move(call), "resource id " + std::to_string(id) + " is invalid");
+        }));
+        if (!id) return true;
+        if (!resource_table(call.app()).close(*id)) {
+            reject_call(std::move(call), "resource id " + std::to_string(*id) + " is invalid");
             return true;
         }
         resolve_call(std::move(call), nullptr);

@@ -3,16 +3,11 @@
 namespace platform::detail {
 
 std::optional<std::string> take_string(Call& call, std::string_view key) {
-    auto read = read_call_arg<std::string>(call, key);
-    if (auto* error = std::get_if<ArgError>(&read)) {
-        reject_call(std::move(call), error->text());
-        return std::nullopt;
-    }
-    return std::get<std::string>(std::move(read));
+    return value_or_reject(call, read_call_arg<std::string>(call, key));
 }
 
 std::optional<std::vector<std::string>> take_strings(Call& call, std::string_view key) {
-    auto read = read_call_arg_with<std::vector<std::string>>(
+    return value_or_reject(call, read_call_arg_with<std::vector<std::string>>(
         call, key, [](const Json& value) -> Conversion<std::vector<std::string>> {
             if (!value.is_array()) return Refusal{"invalid type: " + describe_unexpected(value) + ", expected a sequence"};
             std::vector<std::string> texts;
@@ -22,12 +17,7 @@ std::optional<std::vector<std::string>> take_strings(Call& call, std::string_vie
                 texts.push_back(item.get<std::string>());
             }
             return texts;
-        });
-    if (auto* error = std::get_if<ArgError>(&read)) {
-        reject_call(std::move(call), error->text());
-        return std::nullopt;
-    }
-    return std::get<std::vector<std::string>>(std::move(read));
+        }));
 }
 
 }  // namespace platform::detail

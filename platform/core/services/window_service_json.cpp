@@ -30,15 +30,6 @@ Conversion<double> coordinate(const Json& value, const char* name) {
     return number;
 }
 
-template <class T>
-std::optional<T> taken(Call& call, ArgResult<T> read) {
-    if (auto* error = std::get_if<ArgError>(&read)) {
-        reject_call(std::move(call), error->text());
-        return std::nullopt;
-    }
-    return std::get<T>(std::move(read));
-}
-
 }  // namespace
 
 Json size_json(PhysicalSize size) { return Json{{"width", size.width}, {"height", size.height}}; }
@@ -53,7 +44,7 @@ Json monitor_json(const MonitorInfo& monitor) {
 }
 
 std::optional<GivenPoint> take_point(Call& call, std::string_view key) {
-    return taken(call, read_call_arg_with<GivenPoint>(call, key, [](const Json& value) -> Conversion<GivenPoint> {
+    return value_or_reject(call, read_call_arg_with<GivenPoint>(call, key, [](const Json& value) -> Conversion<GivenPoint> {
         if (!value.is_object()) return Refusal{"invalid type: " + describe_unexpected(value) + ", " + position_form};
         auto unit = unit_of(value);
         if (!unit || !value.contains("x") || !value.contains("y")) return Refusal{position_form};
@@ -66,7 +57,7 @@ std::optional<GivenPoint> take_point(Call& call, std::string_view key) {
 }
 
 std::optional<GivenSize> take_size(Call& call, std::string_view key) {
-    return taken(call, read_call_arg_with<GivenSize>(call, key, [](const Json& value) -> Conversion<GivenSize> {
+    return value_or_reject(call, read_call_arg_with<GivenSize>(call, key, [](const Json& value) -> Conversion<GivenSize> {
         if (!value.is_object()) return Refusal{"invalid type: " + describe_unexpected(value) + ", " + size_form};
         auto unit = unit_of(value);
         if (!unit || !value.contains("width") || !value.contains("height")) return Refusal{size_form};
@@ -82,7 +73,7 @@ std::optional<GivenSize> take_size(Call& call, std::string_view key) {
 
 std::optional<double> take_number(Call& call, std::string_view key) {
     std::string name(key);
-    return taken(call, read_call_arg_with<double>(call, key, [name](const Json& value) { return coordinate(value, name.c_str()); }));
+    return value_or_reject(call, read_call_arg_with<double>(call, key, [name](const Json& value) { return coordinate(value, name.c_str()); }));
 }
 
 }  // namespace platform::detail

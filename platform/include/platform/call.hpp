@@ -114,6 +114,17 @@ ArgResult<bool> read_call_arg<bool>(const Call& call, std::string_view key);
 // The JSON value of one argument, or the reason it is missing (not converted).
 ArgResult<const Json*> find_call_arg(const Call& call, std::string_view key);
 
+// The argument read; when it could not be, the call is rejected with the error's text and the
+// result is empty.
+template <class T>
+std::optional<T> value_or_reject(Call& call, ArgResult<T> read) {
+    if (auto* error = std::get_if<ArgError>(&read)) {
+        reject_call(std::move(call), error->text());
+        return std::nullopt;
+    }
+    return std::get<T>(std::move(read));
+}
+
 template <class T>
 ArgResult<T> read_call_arg_with(const Call& call, std::string_view key,
                                 const std::function<Conversion<T>(const Json&)>& convert) {

@@ -54,42 +54,30 @@ private:
     }
 
     static void write_text(Call& call, platform::Clipboard& clipboard) {
-        auto text = platform::read_call_arg<std::string>(call, "text");
-        if (auto* error = std::get_if<ArgError>(&text)) {
-            platform::reject_call(std::move(call), error->text());
-            return;
-        }
-        answer(std::move(call), clipboard.write_text(std::get<std::string>(text)));
+        auto text = platform::value_or_reject(call, platform::read_call_arg<std::string>(call, "text"));
+        if (!text) return;
+        answer(std::move(call), clipboard.write_text(*text));
     }
 
     static void write_html(Call& call, platform::Clipboard& clipboard) {
-        auto html = platform::read_call_arg<std::string>(call, "html");
-        if (auto* error = std::get_if<ArgError>(&html)) {
-            platform::reject_call(std::move(call), error->text());
-            return;
-        }
+        auto html = platform::value_or_reject(call, platform::read_call_arg<std::string>(call, "html"));
+        if (!html) return;
         std::optional<std::string> alt_text;
         if (auto found = platform::find_call_arg(call, "altText"); std::holds_alternative<const Json*>(found)) {
             const Json& value = *std::get<const Json*>(found);
             if (!value.is_null()) {
-                auto text = platform::read_call_arg<std::string>(call, "altText");
-                if (auto* error = std::get_if<ArgError>(&text)) {
-                    platform::reject_call(std::move(call), error->text());
-                    return;
-                }
-                alt_text = std::get<std::string>(text);
+                alt_text = platform::value_or_reject(call, platform::read_call_arg<std::string>(call, "altText"));
+                if (!alt_text) return;
             }
         }
-        answer(std::move(call), clipboard.write_html(std::get<std::string>(html), alt_text));
+        answer(std::move(call), clipboard.write_html(*html, alt_text));
     }
 
     static void write_image(Call& call, platform::Clipboard& clipboard) {
-        auto image = platform::read_call_arg_with<platform::ClipboardImage>(call, "image", clipboard::image_from_json);
-        if (auto* error = std::get_if<ArgError>(&image)) {
-            platform::reject_call(std::move(call), error->text());
-            return;
-        }
-        answer(std::move(call), clipboard.write_image(std::get<platform::ClipboardImage>(image)));
+        auto image = platform::value_or_reject(
+            call, platform::read_call_arg_with<platform::ClipboardImage>(call, "image", clipboard::image_from_json));
+        if (!image) return;
+        answer(std::move(call), clipboard.write_image(*image));
     }
 
     static void read_text(Call& call, platform::Clipboard& clipboard) {

@@ -74,30 +74,23 @@ private:
     }
 
     static void open(Call& call) {
-        auto request = dialog::read_open_request(call);
-        if (auto* error = std::get_if<platform::ArgError>(&request)) {
-            platform::reject_call(std::move(call), error->text());
-            return;
-        }
+        auto open = platform::value_or_reject(call, dialog::read_open_request(call));
+        if (!open) return;
         auto* dialogs = dialogs_of(call);
         if (!dialogs) return;
-        const auto open = std::get<dialog::OpenRequest>(std::move(request));
         auto held = std::make_shared<Call>(std::move(call));
-        dialogs->pick_files(open.dialog, [held, open](Result<FilePick> picked) {
+        dialogs->pick_files(open->dialog, [held, open = *open](Result<FilePick> picked) {
             answer_pick(std::move(*held), std::move(picked), open.dialog.directory, open.recursive, open.dialog.multiple);
         });
     }
 
     static void save(Call& call) {
-        auto request = dialog::read_save_request(call);
-        if (auto* error = std::get_if<platform::ArgError>(&request)) {
-            platform::reject_call(std::move(call), error->text());
-            return;
-        }
+        auto request = platform::value_or_reject(call, dialog::read_save_request(call));
+        if (!request) return;
         auto* dialogs = dialogs_of(call);
         if (!dialogs) return;
         auto held = std::make_shared<Call>(std::move(call));
-        dialogs->pick_files(std::get<platform::FileDialogRequest>(request), [held](Result<FilePick> picked) {
+        dialogs->pick_files(*request, [held](Result<FilePick> picked) {
             answer_pick(std::move(*held), std::move(picked), false, false, false);
         });
     }
@@ -120,15 +113,12 @@ private:
     }
 
     static void message(Call& call, MessageDialogRequest::Buttons buttons) {
-        auto request = dialog::read_message_request(call, buttons);
-        if (auto* error = std::get_if<platform::ArgError>(&request)) {
-            platform::reject_call(std::move(call), error->text());
-            return;
-        }
+        auto request = platform::value_or_reject(call, dialog::read_message_request(call, buttons));
+        if (!request) return;
         auto* dialogs = dialogs_of(call);
         if (!dialogs) return;
         auto held = std::make_shared<Call>(std::move(call));
-        dialogs->show_message(std::get<MessageDialogRequest>(request), [held, buttons](Result<bool> chosen) {
+        dialogs->show_message(*request, [held, buttons](Result<bool> chosen) {
             if (!chosen) platform::reject_call(std::move(*held), chosen.error());
             else if (buttons == MessageDialogRequest::Buttons::ok) platform::resolve_call(std::move(*held), nullptr);
             else platform::resolve_call(std::move(*held), *chosen);

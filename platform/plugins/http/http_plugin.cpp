@@ -116,12 +116,9 @@ public:
         }
         if (operation != "fetch_send" && operation != "fetch_read_body" && operation != "fetch_cancel") return false;
 
-        auto rid_arg = values::read_rid(call);
-        if (auto* error = std::get_if<platform::ArgError>(&rid_arg)) {
-            reject_call(std::move(call), error->text());
-            return true;
-        }
-        auto rid = std::get<platform::ResourceId>(rid_arg);
+        auto rid_read = platform::value_or_reject(call, values::read_rid(call));
+        if (!rid_read) return true;
+        const platform::ResourceId rid = *rid_read;
         auto request = platform::resource_table(call.app()).get<HttpRequest>(rid);
         if (operation == "fetch_cancel") {
             // Cancelling a request that has ended (or was never made) leaves nothing to stop.

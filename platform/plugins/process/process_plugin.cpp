@@ -28,14 +28,11 @@ public:
 
     bool handle_call(const std::string& operation, platform::Call& call) override {
         if (operation == "exit") {
-            auto code = platform::read_call_arg_with<int>(call, "code", exit_code);
-            if (auto* error = std::get_if<platform::ArgError>(&code)) {
-                platform::reject_call(std::move(call), error->text());
-                return true;
-            }
+            auto code = platform::value_or_reject(call, platform::read_call_arg_with<int>(call, "code", exit_code));
+            if (!code) return true;
             auto app = call.app();
             platform::resolve_call(std::move(call), nullptr);
-            platform::exit_app(app, std::get<int>(code));
+            platform::exit_app(app, *code);
             return true;
         }
         if (operation == "restart") {

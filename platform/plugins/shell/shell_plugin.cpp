@@ -69,18 +69,15 @@ public:
 
     bool handle_call(const std::string& operation, platform::Call& call) override {
         if (operation != "open") return false;
-        auto path = platform::read_call_arg<std::string>(call, "path");
-        if (auto* error = std::get_if<platform::ArgError>(&path)) {
-            platform::reject_call(std::move(call), error->text());
-            return true;
-        }
+        auto path = platform::value_or_reject(call, platform::read_call_arg<std::string>(call, "path"));
+        if (!path) return true;
         // Choosing the program that opens the address is not offered to pages.
         if (auto with = platform::find_call_arg(call, "with");
             std::holds_alternative<const platform::Json*>(with) && !std::get<const platform::Json*>(with)->is_null()) {
             platform::reject_call(std::move(call), "refused to open: pages may not name the program that opens an address");
             return true;
         }
-        auto address = openable_address(std::get<std::string>(path));
+        auto address = openable_address(*path);
         if (!address) {
             platform::reject_call(std::move(call), address.error());
             return true;

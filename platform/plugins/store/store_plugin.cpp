@@ -57,15 +57,6 @@ private:
     std::map<std::filesystem::path, std::shared_ptr<KeyValueStore>> stores_;
 };
 
-template <class T>
-bool take(platform::ArgResult<T>& result, Call& call, T& out) {
-    if (auto* error = std::get_if<platform::ArgError>(&result)) {
-        reject_call(std::move(call), error->text());
-        return false;
-    }
-    out = std::move(std::get<T>(result));
-    return true;
-}
 
 class StorePlugin : public platform::Plugin {
 public:
@@ -88,17 +79,12 @@ public:
 
 private:
     void open(Call& call) {
-        auto path_arg = platform::read_call_arg<std::string>(call, "path");
-        std::string path;
-        if (!take(path_arg, call, path)) return;
-        auto options = values::read_options(call);
-        if (auto* error = std::get_if<platform::ArgError>(&options)) {
-            reject_call(std::move(call), error->text());
-            return;
-        }
+        auto path = platform::value_or_reject(call, platform::read_call_arg<std::string>(call, "path"));
+        if (!path) return;
+        if (!platform::value_or_reject(call, values::read_options(call))) return;
         // Reading the file is disk work: off the event loop.
         auto pending = std::make_shared<Call>(std::move(call));
-        platform::spawn_blocking_task([registry = registry_, pending, path] {
+        platform::spawn_blocking_task([registry = registry_, pending, path = *path] {
             auto opened = registry->open(pending->app(), path);
             if (!opened) {
                 reject_call(std::move(*pending), opened.error());
@@ -110,12 +96,11 @@ private:
     }
 
     void on_store(const std::string& operation, Call& call) {
-        auto rid_arg = values::read_rid(call);
-        platform::ResourceId rid = 0;
-        if (!take(rid_arg, call, rid)) return;
-        auto handle = platform::resource_table(call.app()).get<StoreHandle>(rid);
+        auto rid = platform::value_or_reject(call, values::read_rid(call));
+        if (!rid) return;
+        auto handle = platform::resource_table(call.app()).get<StoreHandle>(*rid);
         if (!handle) {
-            reject_call(std::move(call), "store resource " + std::to_string(rid) + " not found");
+            reject_call(std::move(call), "store resource " + std::to_string(*rid) + " not found");
             return;
         }
         KeyValueStore& kv = *handle->store;
@@ -138,9 +123,9 @@ private:
         if (operation == "entries") return resolve_call(std::move(call), kv.entries());
         if (operation == "length") return resolve_call(std::move(call), kv.length());
 
-        auto key_arg = platform::read_call_arg<std::string>(call, "key");
-        std::string key;
-        if (!take(key_arg, call, key)) return;
+        auto read_key = platform::value_or_reject(call, platform::read_call_arg<std::string>(call, "key"));
+        if (!read_key) return;
+        const std::string& key = *read_key;
         if (operation == "get") {
             auto value = kv.get(key);
             return resolve_call(std::move(call), Json::array({value ? *value : Json(nullptr), value.has_value()}));

@@ -191,23 +191,18 @@ public:
         bool installs = operation == "install" || operation == "download_and_install";
         if (!downloads && !installs) return false;
 
-        auto rid = platform::read_call_arg_with<platform::ResourceId>(call, "rid", resource_id);
-        if (auto* error = std::get_if<platform::ArgError>(&rid)) {
-            platform::reject_call(std::move(call), error->text());
-            return true;
-        }
+        auto rid = platform::value_or_reject(call, platform::read_call_arg_with<platform::ResourceId>(call, "rid", resource_id));
+        if (!rid) return true;
         std::optional<std::string> channel;
         if (downloads && std::holds_alternative<const platform::Json*>(platform::find_call_arg(call, "onEvent"))) {
-            auto read = platform::read_call_arg_with<std::optional<std::string>>(call, "onEvent", channel_id);
-            if (auto* error = std::get_if<platform::ArgError>(&read)) {
-                platform::reject_call(std::move(call), error->text());
-                return true;
-            }
-            channel = std::get<std::optional<std::string>>(read);
+            auto read = platform::value_or_reject(
+                call, platform::read_call_arg_with<std::optional<std::string>>(call, "onEvent", channel_id));
+            if (!read) return true;
+            channel = *read;
         }
-        auto update = platform::resource_table(call.app()).get<PendingUpdate>(std::get<platform::ResourceId>(rid));
+        auto update = platform::resource_table(call.app()).get<PendingUpdate>(*rid);
         if (!update) {
-            platform::reject_call(std::move(call), "no update with resource id " + std::to_string(std::get<platform::ResourceId>(rid)));
+            platform::reject_call(std::move(call), "no update with resource id " + std::to_string(*rid));
             return true;
         }
         {
