@@ -216,35 +216,51 @@ export interface PopupPosition {
   x: number;
   y: number;
 }
-// The operations of everything that holds items (menus and submenus), by resource id.
-const holder = {
-  async append(rid: number, items: MenuItemLike | MenuItemLike[]): Promise<void> {
-    await invoke('menu:append', { rid, items: await toRids(items) });
-  },
-  async prepend(rid: number, items: MenuItemLike | MenuItemLike[]): Promise<void> {
-    await invoke('menu:prepend', { rid, items: await toRids(items) });
-  },
-  async insert(rid: number, items: MenuItemLike | MenuItemLike[], position: number): Promise<void> {
-    await invoke('menu:insert', { rid, items: await toRids(items), position });
-  },
-  async remove(rid: number, item: Item): Promise<void> {
-    await invoke('menu:remove', { rid, item: item.rid });
-  },
-  async removeAt(rid: number, position: number): Promise<Item | Menu | null> {
-    const removed = await invoke<ItemDescription | null>('menu:remove_at', { rid, position });
-    return removed ? fromDescription(removed) : null;
-  },
-  async items(rid: number): Promise<(Item | Menu)[]> {
-    return (await invoke<ItemDescription[]>('menu:items', { rid })).map(fromDescription);
-  },
-  async get(rid: number, id: string): Promise<Item | Menu | null> {
-    const found = await invoke<ItemDescription | null>('menu:get', { rid, id });
-    return found ? fromDescription(found) : null;
-  },
-  async popup(rid: number, at?: PopupPosition, window?: string): Promise<void> {
-    await invoke('menu:popup', given({ rid, at, window }));
-  },
-};
+
+type HolderBase = abstract new (...args: any[]) => { readonly rid: number };
+
+// The operations of everything that holds items: menus and submenus.
+function holdingItems<TBase extends HolderBase>(Base: TBase) {
+  abstract class Holder extends Base {
+    async append(items: MenuItemLike | MenuItemLike[]): Promise<void> {
+      await invoke('menu:append', { rid: this.rid, items: await toRids(items) });
+    }
+    async prepend(items: MenuItemLike | MenuItemLike[]): Promise<void> {
+      await invoke('menu:prepend', { rid: this.rid, items: await toRids(items) });
+    }
+    async insert(items: MenuItemLike | MenuItemLike[], position: number): Promise<void> {
+      await invoke('menu:insert', { rid: this.rid, items: await toRids(items), position });
+    }
+    async remove(item: Item): Promise<void> {
+      await invoke('menu:remove', { rid: this.rid, item: item.rid });
+    }
+    // The item that was at the position, or null when there was none.
+    async removeAt(position: number): Promise<Item | Menu | null> {
+      const removed = await invoke<ItemDescription | null>('menu:remove_at', { rid: this.rid, position });
+      return removed ? fromDescription(removed) : null;
+    }
+    async items(): Promise<(Item | Menu)[]> {
+      return (await invoke<ItemDescription[]>('menu:items', { rid: this.rid })).map(fromDescription);
+    }
+    // The first item with this id, searched through the submenus.
+    async get(id: string): Promise<Item | Menu | null> {
+      const found = await invoke<ItemDescription | null>('menu:get', { rid: this.rid, id });
+      return found ? fromDescription(found) : null;
+    }
+    // Pops the menu up over a window (this page's by default), at the pointer or at a point of
+    // the window in logical pixels.
+    async popup(at?: PopupPosition, window?: string): Promise<void> {
+      await invoke('menu:popup', given({ rid: this.rid, at, window }));
+    }
+  }
+  return Holder;
+}
+
+// A new menu or submenu, its items made first.
+async function createHolder(kind: 'Menu' | 'Submenu', options: MenuOptions | SubmenuOptions): Promise<ItemDescription> {
+  const { items, ...rest } = options;
+  return create(kind, given({ ...rest, items: items === undefined ? undefined : await toRids(items) }));
+}
 
 export interface SubmenuOptions {
   id?: string;
@@ -253,40 +269,10 @@ export interface SubmenuOptions {
   items?: MenuItemLike[];
 }
 
-export class Submenu extends TextItem {
+export class Submenu extends holdingItems(TextItem) {
   static async new(options: SubmenuOptions): Promise<Submenu> {
-    const { items, ...rest } = options;
-    const made = await create('Submenu', given({ ...rest, items: items === undefined ? undefined : await toRids(items) }));
+    const made = await createHolder('Submenu', options);
     return new Submenu(made.rid, made.id, 'Submenu');
-  }
-
-  append(items: MenuItemLike | MenuItemLike[]): Promise<void> {
-    return holder.append(this.rid, items);
-  }
-  prepend(items: MenuItemLike | MenuItemLike[]): Promise<void> {
-    return holder.prepend(this.rid, items);
-  }
-  insert(items: MenuItemLike | MenuItemLike[], position: number): Promise<void> {
-    return holder.insert(this.rid, items, position);
-  }
-  remove(item: Item): Promise<void> {
-    return holder.remove(this.rid, item);
-  }
-  // The item that was at the position, or null when there was none.
-  removeAt(position: number): Promise<Item | Menu | null> {
-    return holder.removeAt(this.rid, position);
-  }
-  items(): Promise<(Item | Menu)[]> {
-    return holder.items(this.rid);
-  }
-  // The first item with this id, searched through the submenus.
-  get(id: string): Promise<Item | Menu | null> {
-    return holder.get(this.rid, id);
-  }
-  // Pops the submenu up over a window (this page's by default), at the pointer or at a point of
-  // the window in logical pixels.
-  popup(at?: PopupPosition, window?: string): Promise<void> {
-    return holder.popup(this.rid, at, window);
   }
 }
 
@@ -295,15 +281,16 @@ export interface MenuOptions {
   items?: MenuItemLike[];
 }
 
-export class Menu {
+class MenuHandle {
   constructor(
     readonly rid: number,
     readonly id: string,
   ) {}
+}
 
+export class Menu extends holdingItems(MenuHandle) {
   static async new(options: MenuOptions = {}): Promise<Menu> {
-    const { items, ...rest } = options;
-    const made = await create('Menu', given({ ...rest, items: items === undefined ? undefined : await toRids(items) }));
+    const made = await createHolder('Menu', options);
     return new Menu(made.rid, made.id);
   }
 
@@ -311,33 +298,6 @@ export class Menu {
   static async default(): Promise<Menu> {
     const made = await invoke<{ rid: number; id: string }>('menu:create_default', {});
     return new Menu(made.rid, made.id);
-  }
-
-  append(items: MenuItemLike | MenuItemLike[]): Promise<void> {
-    return holder.append(this.rid, items);
-  }
-  prepend(items: MenuItemLike | MenuItemLike[]): Promise<void> {
-    return holder.prepend(this.rid, items);
-  }
-  insert(items: MenuItemLike | MenuItemLike[], position: number): Promise<void> {
-    return holder.insert(this.rid, items, position);
-  }
-  remove(item: Item): Promise<void> {
-    return holder.remove(this.rid, item);
-  }
-  removeAt(position: number): Promise<Item | Menu | null> {
-    return holder.removeAt(this.rid, position);
-  }
-  items(): Promise<(Item | Menu)[]> {
-    return holder.items(this.rid);
-  }
-  get(id: string): Promise<Item | Menu | null> {
-    return holder.get(this.rid, id);
-  }
-  // Pops the menu up over a window (this page's by default), at the pointer or at a point of
-  // the window in logical pixels.
-  popup(at?: PopupPosition, window?: string): Promise<void> {
-    return holder.popup(this.rid, at, window);
   }
 
   // Menu bars are not shown on this desktop: these answer and do nothing.
