@@ -4,13 +4,13 @@
 // with its Cookie and User-Agent headers.
 
 #include <chrono>
-#include <condition_variable>
 #include <map>
 #include <mutex>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
+
+#include "test_support/loopback_http_server.hpp"
 
 namespace e2e {
 
@@ -24,12 +24,9 @@ struct SiteRequest {
 class LocalSite {
 public:
     LocalSite();
-    ~LocalSite();
-    LocalSite(const LocalSite&) = delete;
-    LocalSite& operator=(const LocalSite&) = delete;
 
-    int port() const { return port_; }
-    std::string url(const std::string& path) const;
+    int port() const { return server_.port(); }
+    std::string url(const std::string& path) const { return server_.url(path); }
     // Serves `html` for the path (without query); any other path gets a plain page.
     void page(const std::string& path, const std::string& html);
 
@@ -38,16 +35,10 @@ public:
     std::vector<SiteRequest> requests() const;
 
 private:
-    void serve();
-    void answer(int connection);
-
-    int listener_ = -1;
-    int port_ = 0;
-    std::thread thread_;
     mutable std::mutex mutex_;
-    std::condition_variable changed_;
     std::map<std::string, std::string> pages_;
-    std::vector<SiteRequest> requests_;
+    // Last: it goes first, so that no answer is made from pages that are gone.
+    test_support::LoopbackHttpServer server_;
 };
 
 }  // namespace e2e
