@@ -42,6 +42,23 @@ Step step_at(std::string_view bytes, std::size_t at) {
     return {taken == length, taken};
 }
 
+// `bytes` with a U+FFFD for each ill-formed part, or for each of its bytes.
+std::string repaired(std::string_view bytes, bool mark_every_byte) {
+    std::string out;
+    out.reserve(bytes.size());
+    for (std::size_t i = 0; i < bytes.size();) {
+        Step step = step_at(bytes, i);
+        if (step.well_formed) {
+            out.append(bytes.substr(i, step.length));
+            i += step.length;
+        } else {
+            out += replacement;
+            i += mark_every_byte ? 1 : step.length;
+        }
+    }
+    return out;
+}
+
 }  // namespace
 
 bool is_valid_utf8(std::string_view bytes) {
@@ -53,32 +70,8 @@ bool is_valid_utf8(std::string_view bytes) {
     return true;
 }
 
-std::string to_well_formed_utf8(std::string_view bytes) {
-    std::string out;
-    out.reserve(bytes.size());
-    for (std::size_t i = 0; i < bytes.size();) {
-        Step step = step_at(bytes, i);
-        if (step.well_formed) out.append(bytes.substr(i, step.length));
-        else out += replacement;
-        i += step.length;
-    }
-    return out;
-}
+std::string to_well_formed_utf8(std::string_view bytes) { return repaired(bytes, false); }
 
-std::string to_utf8_lossy(std::string_view bytes) {
-    std::string out;
-    out.reserve(bytes.size());
-    for (std::size_t i = 0; i < bytes.size();) {
-        Step step = step_at(bytes, i);
-        if (step.well_formed) {
-            out.append(bytes.substr(i, step.length));
-            i += step.length;
-        } else {
-            out += replacement;
-            ++i;
-        }
-    }
-    return out;
-}
+std::string to_utf8_lossy(std::string_view bytes) { return repaired(bytes, true); }
 
 }  // namespace platform
