@@ -9,6 +9,7 @@
 
 #include "desktop_session.hpp"
 #include "private_session_bus.hpp"
+#include "session_checks.hpp"
 
 namespace e2e {
 namespace {
@@ -34,28 +35,12 @@ const char* build_home_tray = R"JS(
 
 class TrayDesktop : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string why;
-        ASSERT_TRUE(session.started(&why)) << why;
-        ASSERT_TRUE(session.wait_ready()) << session.error_output();
-    }
-
-    void TearDown() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        session.screenshot(screenshot_path(std::string("tray-") + info->name()));
-    }
+    void SetUp() override { ASSERT_TRUE(session_ready(session)); }
+    void TearDown() override { screenshot_test(session, "tray"); }
 
     PageResult run(const std::string& script) { return session.run("main", script); }
-
-    Json page(const std::string& script) {
-        auto result = run(script);
-        EXPECT_TRUE(result.ok) << script << "\n-> " << result.error << "\n" << session.error_output();
-        return result.value;
-    }
-
-    Json invoke(const std::string& command, const Json& args) {
-        return page("return await window.__QUENDA__.invoke(" + Json(command).dump() + ", " + args.dump() + ");");
-    }
+    Json page(const std::string& script) { return page_value(session, "main", script); }
+    Json invoke(const std::string& command, const Json& args) { return page(invoke_script(command, args)); }
 
     std::vector<std::string> texts(const Json& items) {
         std::vector<std::string> shown;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "desktop_session.hpp"
+#include "session_checks.hpp"
 
 namespace {
 
@@ -15,16 +16,10 @@ class DesktopShortcuts : public ::testing::Test {
 protected:
     void SetUp() override {
         session = std::make_unique<e2e::DesktopSession>(e2e::DesktopSession::Options{SHORTCUT_E2E_HOST, {}, {}});
-        std::string why;
-        ASSERT_TRUE(session->started(&why)) << why;
-        ASSERT_TRUE(session->wait_ready()) << session->error_output();
+        ASSERT_TRUE(e2e::session_ready(*session));
     }
 
-    Json page(const std::string& script) {
-        auto result = session->run("main", script);
-        EXPECT_TRUE(result.ok) << script << "\n-> " << result.error;
-        return result.value;
-    }
+    Json page(const std::string& script) { return e2e::page_value(*session, "main", script); }
 
     // Registers from the main page, which keeps the reports of `channel` in window.reports[channel].
     e2e::PageResult register_shortcut(const std::string& text, const std::string& channel) {

@@ -10,6 +10,7 @@
 #include <fstream>
 
 #include "desktop_session.hpp"
+#include "session_checks.hpp"
 #include "x11_probe.hpp"
 
 namespace e2e {
@@ -21,19 +22,14 @@ class DialogDesktopTest : public ::testing::Test {
 protected:
     void start(std::map<std::string, std::string> env = {}) {
         session = std::make_unique<DesktopSession>(DesktopSession::Options{E2E_HOST, {}, std::move(env)});
-        std::string why;
-        ASSERT_TRUE(session->started(&why)) << why;
-        ASSERT_TRUE(session->wait_ready()) << session->error_output();
+        ASSERT_TRUE(session_ready(*session));
     }
 
     void TearDown() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        if (session) session->screenshot(screenshot_path(std::string("dialog-") + info->name()));
+        if (session) screenshot_test(*session, "dialog");
     }
 
-    PageResult invoke(const std::string& command, const Json& args) {
-        return session->run("main", "return await window.__QUENDA__.invoke(" + Json(command).dump() + ", " + args.dump() + ");");
-    }
+    PageResult invoke(const std::string& command, const Json& args) { return session->run("main", invoke_script(command, args)); }
 
     // Starts a call whose answer comes later (a dialog waits for a person); `await_call` collects it.
     void begin_call(const std::string& name, const std::string& command, const Json& args) {

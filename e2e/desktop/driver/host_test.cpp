@@ -8,6 +8,7 @@
 
 #include "desktop_session.hpp"
 #include "local_site.hpp"
+#include "session_checks.hpp"
 #include "x11_probe.hpp"
 
 namespace e2e {
@@ -27,27 +28,15 @@ protected:
     void SetUp() override {
         site.page("/app", "<!doctype html><title>App</title><body style='background:#f0d060;font:20px sans-serif'>app page</body>");
         session = std::make_unique<DesktopSession>(DesktopSession::Options{E2E_HOST, {}, extra_env()});
-        std::string why;
-        ASSERT_TRUE(session->started(&why)) << why;
-        ASSERT_TRUE(session->wait_ready()) << session->error_output();
+        ASSERT_TRUE(session_ready(*session));
     }
 
     void TearDown() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        // Let the last changes reach the screen first.
-        std::this_thread::sleep_for(300ms);
-        if (session) session->screenshot(screenshot_path(std::string("host-") + info->name()));
+        if (session) screenshot_test(*session, "host", 300ms);
     }
 
-    Json page(const std::string& webview, const std::string& script) {
-        auto result = session->run(webview, script);
-        EXPECT_TRUE(result.ok) << script << "\n-> " << result.error;
-        return result.value;
-    }
-
-    PageResult invoke(const std::string& command, const Json& args) {
-        return session->run("main", "return await window.__QUENDA__.invoke(" + Json(command).dump() + ", " + args.dump() + ");");
-    }
+    Json page(const std::string& webview, const std::string& script) { return page_value(*session, webview, script); }
+    PageResult invoke(const std::string& command, const Json& args) { return session->run("main", invoke_script(command, args)); }
 
     // Opens a webapp window of group "search" and waits for its content page.
     void open_webapp(const Json& record, bool multi_account = false) {

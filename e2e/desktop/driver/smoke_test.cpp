@@ -6,35 +6,19 @@
 
 #include "desktop_session.hpp"
 #include "local_site.hpp"
+#include "session_checks.hpp"
 
 namespace e2e {
 namespace {
 
 class SmokeTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string why;
-        ASSERT_TRUE(session.started(&why)) << why;
-        ASSERT_TRUE(session.wait_ready()) << session.error_output();
-    }
-
-    void TearDown() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        // Let the last changes reach the screen first.
-        std::this_thread::sleep_for(300ms);
-        session.screenshot(screenshot_path(std::string("smoke-") + info->name()));
-    }
+    void SetUp() override { ASSERT_TRUE(session_ready(session)); }
+    void TearDown() override { screenshot_test(session, "smoke", 300ms); }
 
     // Runs a script that must succeed; its value.
-    Json page(const std::string& webview, const std::string& script) {
-        auto result = session.run(webview, script);
-        EXPECT_TRUE(result.ok) << script << "\n-> " << result.error;
-        return result.value;
-    }
-
-    Json invoke(const std::string& command, const Json& args) {
-        return page("main", "return await window.__QUENDA__.invoke(" + Json(command).dump() + ", " + args.dump() + ");");
-    }
+    Json page(const std::string& webview, const std::string& script) { return page_value(session, webview, script); }
+    Json invoke(const std::string& command, const Json& args) { return page("main", invoke_script(command, args)); }
 
     void open_window(const std::string& label, const std::string& page_path) {
         invoke("open_window", {{"label", label}, {"page", page_path}});

@@ -9,6 +9,7 @@
 
 #include "desktop_session.hpp"
 #include "local_site.hpp"
+#include "session_checks.hpp"
 #include "x11_probe.hpp"
 
 namespace e2e {
@@ -64,21 +65,16 @@ protected:
     void SetUp() override {
         site.page("/app", "<!doctype html><title>Win</title><body>webapp page</body>");
         session = std::make_unique<DesktopSession>(DesktopSession::Options{E2E_HOST, {}, {}});
-        std::string why;
-        ASSERT_TRUE(session->started(&why)) << why;
-        ASSERT_TRUE(session->wait_ready()) << session->error_output();
+        ASSERT_TRUE(session_ready(*session));
     }
 
     void TearDown() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::this_thread::sleep_for(300ms);
-        if (session) session->screenshot(screenshot_path(std::string("window-") + info->name()));
+        if (session) screenshot_test(*session, "window", 300ms);
     }
 
     // A call of the page library in the web view's page; its answer (or rejection).
     PageResult invoke_in(const std::string& webview, const std::string& command, const Json& args) {
-        return session->run(webview,
-                            "return await window.__QUENDA__.invoke(" + Json(command).dump() + ", " + args.dump() + ");");
+        return session->run(webview, invoke_script(command, args));
     }
     Json ask(const std::string& command, const Json& args, const std::string& webview = "main") {
         auto result = invoke_in(webview, command, args);
