@@ -5,8 +5,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <regex>
 #include <set>
@@ -14,15 +12,12 @@
 
 #include "assets/asset_table.hpp"
 #include "platform/assets.hpp"
+#include "test_support/files.hpp"
 
 namespace fs = std::filesystem;
+using test_support::read_file;
 
 namespace {
-
-std::string read_file(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 // Every file of the build output, by key.
 std::map<std::string, fs::path> build_output_files() {

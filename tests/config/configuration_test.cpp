@@ -3,9 +3,9 @@
 
 #include <gtest/gtest.h>
 
-#include "base64.hpp"
 #include "config/app_config.hpp"
 #include "platform/url.hpp"
+#include "test_support/base64.hpp"
 
 namespace {
 
@@ -125,7 +125,7 @@ TEST(Configuration, UpdaterAsksOneHttpsManifestAndInstallsPassively) {
 TEST(Configuration, UpdaterKeyIsBase64OfATwoLineMinisignPublicKey) {
     const auto& key = config().updater.public_key;
     EXPECT_EQ(key.size(), 152u);
-    auto text = config_tests::decode_base64(key);
+    auto text = test_support::decode_base64(key);
     ASSERT_TRUE(text) << "not standard Base64: " << key;
 
     auto newline = text->find('\n');
@@ -135,7 +135,7 @@ TEST(Configuration, UpdaterKeyIsBase64OfATwoLineMinisignPublicKey) {
     if (key_line.ends_with('\n')) key_line.pop_back();
     EXPECT_EQ(key_line.find('\n'), std::string::npos) << "more than two lines";
     // The key line: Base64 of "Ed", an 8-byte key id and the 32-byte Ed25519 key.
-    auto key_bytes = config_tests::decode_base64(key_line);
+    auto key_bytes = test_support::decode_base64(key_line);
     ASSERT_TRUE(key_bytes) << key_line;
     EXPECT_EQ(key_bytes->size(), 42u);
     EXPECT_TRUE(key_bytes->starts_with("Ed"));

@@ -12,6 +12,7 @@
 #include "config/app_config.hpp"
 #include "headless/headless.hpp"
 #include "platform/file_scope.hpp"
+#include "test_support/scoped_environment.hpp"
 
 namespace fs = std::filesystem;
 using platform::FileScope;
@@ -26,13 +27,11 @@ protected:
                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(home_);
         fs::create_directories(home_);
-        for (const char* variable : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME"})
-            if (const char* value = std::getenv(variable)) saved_[variable] = value;
-        setenv("HOME", home_.c_str(), 1);
-        setenv("XDG_CONFIG_HOME", (home_ / ".config").c_str(), 1);
-        setenv("XDG_DATA_HOME", (home_ / ".local/share").c_str(), 1);
-        setenv("XDG_CACHE_HOME", (home_ / ".cache").c_str(), 1);
-        setenv("XDG_STATE_HOME", (home_ / ".local/state").c_str(), 1);
+        environment_.set("HOME", home_.string());
+        environment_.set("XDG_CONFIG_HOME", (home_ / ".config").string());
+        environment_.set("XDG_DATA_HOME", (home_ / ".local/share").string());
+        environment_.set("XDG_CACHE_HOME", (home_ / ".cache").string());
+        environment_.set("XDG_STATE_HOME", (home_ / ".local/state").string());
 
         auto config = quenda::app_config();
         ASSERT_TRUE(config);
@@ -56,12 +55,6 @@ protected:
     }
     void TearDown() override {
         app_.reset();
-        for (const char* variable : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME"}) {
-            if (saved_.count(variable))
-                setenv(variable, saved_[variable].c_str(), 1);
-            else
-                unsetenv(variable);
-        }
         fs::remove_all(home_);
     }
 
@@ -76,7 +69,7 @@ protected:
 
     fs::path home_, data_, documents_;
     std::string identifier_;
-    std::map<std::string, std::string> saved_;
+    test_support::ScopedEnvironment environment_;
     std::unique_ptr<platform::headless::TestApp> app_;
     platform::AppHandle handle_;
 };

@@ -5,30 +5,20 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
+#include <memory>
 
-#include <unistd.h>
-
-#include "base64.hpp"
 #include "config/app_config.hpp"
+#include "test_support/base64.hpp"
+#include "test_support/files.hpp"
+#include "test_support/temporary_folder.hpp"
 
 namespace fs = std::filesystem;
+using test_support::read_file;
+using test_support::write_file;
 
 namespace {
 
 const fs::path dev_keys = fs::path(QUENDA_SOURCE_DIR) / "config" / "dev-keys";
-
-std::string read_file(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-void write_file(const fs::path& path, const std::string& content) {
-    std::ofstream(path, std::ios::binary | std::ios::trunc) << content;
-}
 
 int run(const std::string& command) { return std::system((command + " >/dev/null 2>&1").c_str()); }
 
@@ -38,21 +28,17 @@ protected:
         if (run("minisign -v") != 0) GTEST_SKIP() << "minisign is not installed (scripts/install-deps.sh)";
         auto config = quenda::app_config();
         ASSERT_TRUE(config);
-        auto public_key = config_tests::decode_base64(config->updater.public_key);
+        auto public_key = test_support::decode_base64(config->updater.public_key);
         ASSERT_TRUE(public_key);
         if (*public_key != read_file(dev_keys / "quenda-dev.pub"))
             GTEST_SKIP() << "QUENDA_UPDATER_PUBKEY is not the development key; its secret half is not here";
         // The configured key, written as the public key file the updater would hold.
-        directory_ = fs::temp_directory_path() / ("quenda-signature-" + std::to_string(::getpid()));
-        fs::create_directories(directory_);
+        folder_ = std::make_unique<test_support::TemporaryFolder>("quenda-signature");
+        directory_ = folder_->path();
         write_file(directory_ / "configured.pub", *public_key);
         package_ = directory_ / "quenda_1.4.9_amd64.tar.gz";
         write_file(package_, "an update package\n");
     }
-    void TearDown() override {
-        if (!directory_.empty()) fs::remove_all(directory_);
-    }
-
     int sign(const fs::path& file) {
         return run("minisign -S -s '" + (dev_keys / "quenda-dev.key").string() + "' -m '" + file.string() + "'");
     }
@@ -61,6 +47,7 @@ protected:
                    "' -m '" + file.string() + "'");
     }
 
+    std::unique_ptr<test_support::TemporaryFolder> folder_;
     fs::path directory_;
     fs::path package_;
 };

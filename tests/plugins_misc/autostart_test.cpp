@@ -6,50 +6,38 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 
 #include "autostart/desktop_entry.hpp"
 #include "headless/headless.hpp"
 #include "platform/process.hpp"
 #include "plugins/plugins.hpp"
+#include "test_support/files.hpp"
+#include "test_support/page_app.hpp"
+#include "test_support/scoped_environment.hpp"
+#include "test_support/temporary_folder.hpp"
 
 namespace fs = std::filesystem;
 using platform::Json;
 using platform::headless::TestApp;
+using test_support::read_file;
 
 namespace {
-
-std::string read_file(const fs::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-}
 
 class Autostart : public ::testing::Test {
 protected:
     void SetUp() override {
-        char name[] = "/tmp/quenda-autostart-XXXXXX";
-        ASSERT_NE(::mkdtemp(name), nullptr);
-        config_home_ = name;
-        ::setenv("XDG_CONFIG_HOME", config_home_.c_str(), 1);
+        config_home_ = folder_.path();
+        environment_.set("XDG_CONFIG_HOME", config_home_.string());
         TestApp::Options options;
         options.plugins = {plugins::autostart_plugin(plugins::AutostartLauncher::first_choice, {})};
         app_ = std::make_unique<TestApp>(options, platform::headless::test_context());
         ASSERT_TRUE(app_->started());
     }
 
-    void TearDown() override {
-        app_.reset();
-        ::unsetenv("XDG_CONFIG_HOME");
-        fs::remove_all(config_home_);
-    }
+    void TearDown() override { app_.reset(); }
 
     platform::CallAnswer call(const std::string& operation) {
-        auto answer = app_->backend().call_from_page("main", "autostart:" + operation, Json::object());
-        if (answer.wait_for(std::chrono::seconds(20)) != std::future_status::ready) {
-            ADD_FAILURE() << operation << " was never answered";
-            return {};
-        }
-        return answer.get().answer;
+        return test_support::page_call(app_->backend(), "autostart:" + operation, Json::object()).answer;
     }
 
     bool enabled() {
@@ -60,6 +48,8 @@ protected:
 
     fs::path entry() const { return config_home_ / "autostart" / "app.quenda.test.app.desktop"; }
 
+    test_support::TemporaryFolder folder_{"quenda-autostart"};
+    test_support::ScopedEnvironment environment_;
     fs::path config_home_;
     std::unique_ptr<TestApp> app_;
 };

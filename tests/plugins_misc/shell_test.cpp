@@ -7,10 +7,13 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 
 #include "headless/headless.hpp"
 #include "plugins/plugins.hpp"
+#include "test_support/files.hpp"
+#include "test_support/page_app.hpp"
+#include "test_support/scoped_environment.hpp"
+#include "test_support/temporary_folder.hpp"
 
 namespace fs = std::filesystem;
 using platform::Json;
@@ -21,13 +24,11 @@ namespace {
 class ShellOpen : public ::testing::Test {
 protected:
     void SetUp() override {
-        char name[] = "/tmp/quenda-shell-XXXXXX";
-        ASSERT_NE(::mkdtemp(name), nullptr);
-        folder_ = name;
+        folder_ = temporary_.path();
         record_ = folder_ / "opened";
-        old_path_ = std::getenv("PATH") ? std::getenv("PATH") : "";
-        ::setenv("PATH", (folder_.string() + ":" + old_path_).c_str(), 1);
-        ::setenv("QUENDA_OPENED", record_.c_str(), 1);
+        const char* path = std::getenv("PATH");
+        environment_.set("PATH", folder_.string() + ":" + (path ? path : ""));
+        environment_.set("QUENDA_OPENED", record_.string());
         install_opener(0);
         TestApp::Options options;
         options.plugins = {plugins::shell_plugin()};
@@ -35,12 +36,7 @@ protected:
         ASSERT_TRUE(app_->started());
     }
 
-    void TearDown() override {
-        app_.reset();
-        ::setenv("PATH", old_path_.c_str(), 1);
-        ::unsetenv("QUENDA_OPENED");
-        fs::remove_all(folder_);
-    }
+    void TearDown() override { app_.reset(); }
 
     // The stand-in writes its argument count, then each argument on a line, and exits with `code`.
     void install_opener(int code) {
@@ -49,25 +45,18 @@ protected:
         ::chmod(script.c_str(), 0755);
     }
 
-    platform::CallAnswer open(Json args) {
-        auto answer = app_->backend().call_from_page("main", "shell:open", std::move(args));
-        if (answer.wait_for(std::chrono::seconds(20)) != std::future_status::ready) {
-            ADD_FAILURE() << "open was never answered";
-            return {};
-        }
-        return answer.get().answer;
-    }
+    platform::CallAnswer open(Json args) { return test_support::page_call(app_->backend(), "shell:open", std::move(args)).answer; }
 
     std::string opened() {
-        std::ifstream file(record_);
-        std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        std::string text = test_support::read_file(record_);
         fs::remove(record_);
         return text;
     }
 
+    test_support::TemporaryFolder temporary_{"quenda-shell"};
+    test_support::ScopedEnvironment environment_;
     fs::path folder_;
     fs::path record_;
-    std::string old_path_;
     std::unique_ptr<TestApp> app_;
 };
 

@@ -7,6 +7,7 @@
 
 #include <cstring>
 
+#include "test_support/base64.hpp"
 #include "tray_app.hpp"
 
 namespace tray_test {
@@ -15,36 +16,11 @@ namespace {
 namespace fs = std::filesystem;
 
 // Base64 as the page library sends it.
-std::string base64(const std::vector<std::uint8_t>& bytes) {
-    static const char* alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-    std::string text;
-    for (std::size_t i = 0; i < bytes.size(); i += 3) {
-        std::uint32_t group = bytes[i] << 16;
-        if (i + 1 < bytes.size()) group |= bytes[i + 1] << 8;
-        if (i + 2 < bytes.size()) group |= bytes[i + 2];
-        text += alphabet[(group >> 18) & 63];
-        text += alphabet[(group >> 12) & 63];
-        text += i + 1 < bytes.size() ? alphabet[(group >> 6) & 63] : '=';
-        text += i + 2 < bytes.size() ? alphabet[group & 63] : '=';
-    }
-    return text;
-}
+std::string base64(const std::vector<std::uint8_t>& bytes) { return test_support::encode_base64(bytes); }
 
 std::vector<std::uint8_t> unbase64(const std::string& text) {
-    std::vector<std::uint8_t> bytes;
-    std::uint32_t group = 0;
-    int bits = 0;
-    for (char c : text) {
-        const char* at = std::strchr("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/", c);
-        if (c == '=' || !at) break;
-        group = (group << 6) | static_cast<std::uint32_t>(at - "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/");
-        bits += 6;
-        if (bits >= 8) {
-            bits -= 8;
-            bytes.push_back(static_cast<std::uint8_t>(group >> bits));
-        }
-    }
-    return bytes;
+    std::string bytes = test_support::decode_base64(text).value_or("");
+    return {bytes.begin(), bytes.end()};
 }
 
 // libpng's own reading of a PNG, as RGBA.

@@ -9,30 +9,33 @@
 
 #include "config/app_config.hpp"
 #include "minisign_tool.hpp"
+#include "test_support/base64.hpp"
+#include "test_support/files.hpp"
+#include "test_support/temporary_folder.hpp"
 #include "updater/package_signature.hpp"
 
 namespace fs = std::filesystem;
 using namespace quenda_test;
+using test_support::encode_base64;
+using test_support::write_file;
 
 TEST(ConfiguredUpdaterKey, VerifiesPackagesSignedWithItsSecretHalfOnly) {
     auto config = quenda::app_config();
     ASSERT_TRUE(config.ok()) << config.error();
     ASSERT_EQ(config->updater.public_key.size(), 152u);
 
-    char name[] = "/tmp/quenda-configured-key-XXXXXX";
-    ASSERT_NE(::mkdtemp(name), nullptr);
-    fs::path folder = name;
+    test_support::TemporaryFolder temporary("quenda-configured-key");
+    const fs::path& folder = temporary.path();
     std::string package = "#!new program\n";
-    write_bytes(folder / "quenda", package);
+    write_file(folder / "quenda", package);
     MinisignKeys development{fs::path(QUENDA_SOURCE_DIR) / "config/dev-keys/quenda-dev.pub",
                              fs::path(QUENDA_SOURCE_DIR) / "config/dev-keys/quenda-dev.key", {}};
     std::string signed_by_development = minisign_sign(development, folder / "quenda", false);
     std::string signed_by_other = minisign_sign(make_minisign_keys(folder, "other"), folder / "quenda", false);
     std::span<const std::uint8_t> bytes(reinterpret_cast<const std::uint8_t*>(package.data()), package.size());
 
-    auto good = plugins::verify_package_signature(config->updater.public_key, base64(signed_by_development), bytes);
+    auto good = plugins::verify_package_signature(config->updater.public_key, encode_base64(signed_by_development), bytes);
     EXPECT_TRUE(good.ok()) << good.error();
-    auto bad = plugins::verify_package_signature(config->updater.public_key, base64(signed_by_other), bytes);
+    auto bad = plugins::verify_package_signature(config->updater.public_key, encode_base64(signed_by_other), bytes);
     EXPECT_FALSE(bad.ok());
-    fs::remove_all(folder);
 }

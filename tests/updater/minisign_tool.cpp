@@ -4,9 +4,9 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
-#include <fstream>
-#include <iterator>
 #include <stdexcept>
+
+#include "test_support/files.hpp"
 
 extern char** environ;
 
@@ -30,45 +30,11 @@ int run_program(const std::vector<std::string>& argv) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-std::string read_text(const std::filesystem::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-}
-
-void write_bytes(const std::filesystem::path& path, const std::string& bytes) {
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    file << bytes;
-}
-
-std::string base64(const std::string& bytes) {
-    static const char* alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-    std::string text;
-    std::size_t i = 0;
-    for (; i + 2 < bytes.size(); i += 3) {
-        unsigned n = (static_cast<unsigned char>(bytes[i]) << 16) | (static_cast<unsigned char>(bytes[i + 1]) << 8) |
-                     static_cast<unsigned char>(bytes[i + 2]);
-        for (int shift : {18, 12, 6, 0}) text += alphabet[(n >> shift) & 63];
-    }
-    if (i + 1 == bytes.size()) {
-        unsigned n = static_cast<unsigned char>(bytes[i]) << 16;
-        text += alphabet[(n >> 18) & 63];
-        text += alphabet[(n >> 12) & 63];
-        text += "==";
-    } else if (i + 2 == bytes.size()) {
-        unsigned n = (static_cast<unsigned char>(bytes[i]) << 16) | (static_cast<unsigned char>(bytes[i + 1]) << 8);
-        text += alphabet[(n >> 18) & 63];
-        text += alphabet[(n >> 12) & 63];
-        text += alphabet[(n >> 6) & 63];
-        text += '=';
-    }
-    return text;
-}
-
 MinisignKeys make_minisign_keys(const std::filesystem::path& folder, const std::string& name) {
     MinisignKeys keys{folder / (name + ".pub"), folder / (name + ".key"), {}};
     if (run_program({"minisign", "-G", "-W", "-f", "-p", keys.public_file, "-s", keys.secret_file}) != 0)
         throw std::runtime_error("minisign -G failed");
-    keys.public_text = read_text(keys.public_file);
+    keys.public_text = test_support::read_file(keys.public_file);
     return keys;
 }
 
@@ -77,7 +43,7 @@ std::string minisign_sign(const MinisignKeys& keys, const std::filesystem::path&
     std::vector<std::string> argv{"minisign", "-S", "-s", keys.secret_file, "-m", file, "-x", signature_file};
     if (legacy) argv.push_back("-l");
     if (run_program(argv) != 0) throw std::runtime_error("minisign -S failed");
-    return read_text(signature_file);
+    return test_support::read_file(signature_file);
 }
 
 }  // namespace quenda_test

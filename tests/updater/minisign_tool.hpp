@@ -10,9 +10,6 @@ namespace quenda_test {
 // Runs a program with these arguments (no shell) and gives its exit status.
 int run_program(const std::vector<std::string>& argv);
 
-std::string read_text(const std::filesystem::path& path);
-void write_bytes(const std::filesystem::path& path, const std::string& bytes);
-std::string base64(const std::string& bytes);
 
 struct MinisignKeys {
     std::filesystem::path public_file;

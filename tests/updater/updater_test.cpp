@@ -11,7 +11,10 @@
 #include "headless/headless.hpp"
 #include "minisign_tool.hpp"
 #include "plugins/plugins.hpp"
+#include "test_support/base64.hpp"
+#include "test_support/files.hpp"
 #include "test_support/loopback_http_server.hpp"
+#include "test_support/temporary_folder.hpp"
 #include "updater/updater_plugin.hpp"
 
 namespace fs = std::filesystem;
@@ -19,7 +22,10 @@ using platform::Json;
 using platform::headless::PageAnswer;
 using platform::headless::TestApp;
 using namespace quenda_test;
+using test_support::encode_base64;
 using test_support::HttpReply;
+using test_support::read_file;
+using test_support::write_file;
 
 namespace {
 
@@ -35,30 +41,28 @@ std::string new_program() {
 class Updater : public ::testing::Test {
 public:
     void SetUp() override {
-        char name[] = "/tmp/quenda-updater-XXXXXX";
-        ASSERT_NE(::mkdtemp(name), nullptr);
-        folder_ = name;
+        temporary_ = std::make_unique<test_support::TemporaryFolder>("quenda-updater");
+        folder_ = temporary_->path();
         keys_ = make_minisign_keys(folder_, "release");
         fs::create_directories(folder_ / "install");
         target_ = folder_ / "install" / "quenda";
-        write_bytes(target_, old_program);
+        write_file(target_, old_program);
         ::chmod(target_.c_str(), 0751);
         package_ = new_program();
         package_file_ = folder_ / "quenda-1.5.0";
-        write_bytes(package_file_, package_);
+        write_file(package_file_, package_);
     }
 
     void TearDown() override {
         app_.reset();
-        std::error_code ignored;
-        fs::remove_all(folder_, ignored);
+        temporary_.reset();
     }
 
     void start() {
         auto context = platform::headless::test_context();
         context.config.version = "1.4.8";
         context.config.updater.endpoints = {server_.url("/quenda-latest.json")};
-        context.config.updater.public_key = base64(keys_.public_text);
+        context.config.updater.public_key = encode_base64(keys_.public_text);
         context.config.updater.install_mode = "passive";
         TestApp::Options options;
         options.plugins = {plugins::updater_plugin(plugins::UpdaterOptions{target_})};
@@ -71,7 +75,7 @@ public:
                          {"notes", "Faster tiles"},
                          {"pub_date", "2024-05-01T10:00:00Z"},
                          {"platforms",
-                          {{"linux-x86_64", {{"url", server_.url(package_path)}, {"signature", base64(signature_text)}}},
+                          {{"linux-x86_64", {{"url", server_.url(package_path)}, {"signature", encode_base64(signature_text)}}},
                            {"windows-x86_64", {{"url", server_.url("/quenda.msi")}, {"signature", "x"}}}}}};
         server_.route("/quenda-latest.json", {200, manifest.dump()});
     }
@@ -96,7 +100,7 @@ public:
     }
 
     void expect_program_unchanged() {
-        EXPECT_EQ(read_text(target_), old_program);
+        EXPECT_EQ(read_file(target_), old_program);
         struct stat info {};
         ASSERT_EQ(::stat(target_.c_str(), &info), 0);
         EXPECT_EQ(info.st_mode & 07777, 0751u);
@@ -109,6 +113,7 @@ public:
         EXPECT_EQ(names, std::vector<std::string>{"quenda"});
     }
 
+    std::unique_ptr<test_support::TemporaryFolder> temporary_;
     fs::path folder_;
     MinisignKeys keys_;
     fs::path target_;
@@ -165,7 +170,7 @@ TEST_F(Updater, InstallsOnlyPackagesWhoseSignatureVerifies) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        write_bytes(target_, old_program);
+        write_file(target_, old_program);
         ::chmod(target_.c_str(), 0751);
         std::string signature = minisign_sign(keys_, package_file_, false);
         HttpReply package{200, package_};
@@ -177,7 +182,7 @@ TEST_F(Updater, InstallsOnlyPackagesWhoseSignatureVerifies) {
         auto answer = check_and_install();
         if (c.installs) {
             EXPECT_TRUE(answer.answer.resolved) << answer.answer.message;
-            EXPECT_EQ(read_text(target_), package_);
+            EXPECT_EQ(read_file(target_), package_);
             struct stat info {};
             ASSERT_EQ(::stat(target_.c_str(), &info), 0);
             EXPECT_EQ(info.st_mode & 07777, 0751u);
@@ -259,7 +264,7 @@ TEST_F(Updater, DownloadsFirstThenInstallsOnRequest) {
 
     auto install = call("updater:install", {{"rid", rid}});
     ASSERT_TRUE(install.answer.resolved) << install.answer.message;
-    EXPECT_EQ(read_text(target_), package_);
+    EXPECT_EQ(read_file(target_), package_);
 }
 
 TEST_F(Updater, RefusesBadRequestsAndBadManifests) {
