@@ -91,8 +91,10 @@ Operation toggle(std::function<Status(Target&, bool)> act) {
     });
 }
 
-// The window's scale factor, for turning physical pixels into the logical ones GTK moves by.
-Result<double> scale_of(Target& target) {
+// What divides a value the page gave to make it the logical pixels GTK moves by: the window's
+// scale factor for physical pixels, 1 for logical ones.
+Result<double> divisor_for(Target& target, bool physical) {
+    if (!physical) return 1.0;
     auto scale = target.state.backend->window_scale_factor(target.label);
     if (scale && *scale <= 0) return make_error("window `" + target.label + "` reports no usable scale factor");
     return scale;
@@ -151,24 +153,16 @@ const std::map<std::string, Operation>& operations() {
         {"set_position", on_window([](Call& call, Target& t) {
              auto point = take_point(call, "value");
              if (!point) return;
-             double scale = 1;
-             if (point->physical) {
-                 auto factor = scale_of(t);
-                 if (!factor) return reject_call(std::move(call), factor.error());
-                 scale = *factor;
-             }
-             answer(call, t.state.backend->set_window_position(t.label, {point->x / scale, point->y / scale}));
+             auto scale = divisor_for(t, point->physical);
+             if (!scale) return reject_call(std::move(call), scale.error());
+             answer(call, t.state.backend->set_window_position(t.label, {point->x / *scale, point->y / *scale}));
          })},
         {"set_size", on_window([](Call& call, Target& t) {
              auto size = take_size(call, "value");
              if (!size) return;
-             double scale = 1;
-             if (size->physical) {
-                 auto factor = scale_of(t);
-                 if (!factor) return reject_call(std::move(call), factor.error());
-                 scale = *factor;
-             }
-             answer(call, t.controls.resize(t.label, {size->width / scale, size->height / scale}));
+             auto scale = divisor_for(t, size->physical);
+             if (!scale) return reject_call(std::move(call), scale.error());
+             answer(call, t.controls.resize(t.label, {size->width / *scale, size->height / *scale}));
          })},
         {"is_focused", query([](const WindowState& s) -> Json { return s.focused; })},
         {"is_visible", query([](const WindowState& s) -> Json { return s.visible; })},
