@@ -1,6 +1,7 @@
 import { act } from 'react';
 import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
 import { builtinCatalogueText } from '../builtin';
+import { captureConsole, type ConsoleLine } from '../testing/consoleLines';
 import { installFakePlatform, type FakePlatform } from '../testing/fakePlatform';
 import { reply, startTestServer, type TestServer } from '../testing/httpServer';
 import { renderHook } from '../testing/renderHook';
@@ -11,7 +12,7 @@ type Page = typeof import('./appsStore') & typeof import('./useAppsStore');
 let server: TestServer;
 let platform: FakePlatform;
 let files: Map<string, Map<string, unknown>>;
-let lines: { level: string; values: unknown[] }[];
+let lines: ConsoleLine[];
 
 beforeAll(async () => {
   server = await startTestServer();
@@ -25,10 +26,7 @@ beforeEach(() => {
   localStorage.clear();
   files = new Map();
   platform = installFakePlatform(files);
-  lines = [];
-  for (const level of ['info', 'warn', 'log', 'error'] as const) {
-    vi.spyOn(console, level).mockImplementation((...values: unknown[]) => void lines.push({ level, values }));
-  }
+  lines = captureConsole();
 });
 afterEach(() => {
   vi.restoreAllMocks();

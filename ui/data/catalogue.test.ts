@@ -1,5 +1,6 @@
 import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
 import { builtinCatalogueText } from '../builtin';
+import { captureConsole, type ConsoleLine } from '../testing/consoleLines';
 import { installFakePlatform, type FakePlatform } from '../testing/fakePlatform';
 import { closedOrigin, reply, startTestServer, type TestServer } from '../testing/httpServer';
 import { filterCatalogue, parseCatalogue } from './catalogue';
@@ -71,7 +72,7 @@ describe('catalogue download and server choice', () => {
   let api: TestServer;
   let fallback: TestServer;
   let platform: FakePlatform;
-  let lines: { level: string; values: unknown[] }[];
+  let lines: ConsoleLine[];
 
   beforeAll(async () => {
     api = await startTestServer();
@@ -92,10 +93,7 @@ describe('catalogue download and server choice', () => {
     }
     localStorage.clear();
     platform = installFakePlatform();
-    lines = [];
-    for (const level of ['info', 'warn', 'log', 'error'] as const) {
-      vi.spyOn(console, level).mockImplementation((...values: unknown[]) => void lines.push({ level, values }));
-    }
+    lines = captureConsole();
   });
   afterEach(() => {
     vi.restoreAllMocks();
