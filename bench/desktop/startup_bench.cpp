@@ -165,7 +165,7 @@ void report_memory() {
 
 int main(int argc, char** argv) {
     const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
-    XServer x;
+    test_support::Xvfb x("1280x900x24");
     if (!x.ok()) {
         std::printf("no X server (Xvfb) could be started\n");
         return 1;

@@ -1,18 +1,18 @@
 #include "xvfb_server.hpp"
 
-#include <fcntl.h>
-#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
-#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
+#include <memory>
 #include <vector>
 
 #include <gtest/gtest.h>
+
+#include "test_support/xvfb.hpp"
 
 extern char** environ;
 
@@ -34,85 +34,37 @@ bool on_path(const std::string& program) {
     return false;
 }
 
-struct Xvfb {
-    pid_t pid = -1;
-    std::string display;
-    std::string failure;
-};
+// Started on first use; stopped when the tests end, before the process does.
+std::unique_ptr<test_support::Xvfb> server;
+std::string failure;
 
-Xvfb start_xvfb() {
-    Xvfb server;
+void start_server() {
+    if (server || !failure.empty()) return;
     if (!on_path("Xvfb")) {
-        server.failure = "Xvfb is not installed (apt-get install xvfb): X11 tests skipped";
-        return server;
+        failure = "Xvfb is not installed (apt-get install xvfb): X11 tests skipped";
+        return;
     }
-    int fds[2];
-    if (pipe2(fds, O_CLOEXEC) != 0) {
-        server.failure = "cannot create a pipe for Xvfb";
-        return server;
+    server = std::make_unique<test_support::Xvfb>("1280x800x24");
+    if (!server->ok()) {
+        failure = server->failure();
+        server.reset();
+        return;
     }
-    pid_t pid = fork();
-    if (pid == 0) {
-        // The server must not outlive a test binary that crashes.
-        prctl(PR_SET_PDEATHSIG, SIGTERM);
-        int fd = dup(fds[1]);  // without close-on-exec
-        int quiet = open("/dev/null", O_WRONLY);
-        dup2(quiet, STDERR_FILENO);
-        std::string fd_text = std::to_string(fd);
-        // -displayfd: Xvfb picks a free display itself (no race with tests running alongside)
-        // and writes its number once it accepts connections.
-        execlp("Xvfb", "Xvfb", "-displayfd", fd_text.c_str(), "-screen", "0", "1280x800x24", "-nolisten", "tcp",
-               "-noreset", static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    close(fds[1]);
-    if (pid < 0) {
-        close(fds[0]);
-        server.failure = "cannot start Xvfb";
-        return server;
-    }
-    std::string number;
-    pollfd wait_fd{fds[0], POLLIN, 0};
-    while (poll(&wait_fd, 1, 20000) > 0) {
-        char c;
-        if (read(fds[0], &c, 1) != 1 || c == '\n') break;
-        number += c;
-    }
-    close(fds[0]);
-    if (number.empty()) {
-        kill(pid, SIGTERM);
-        waitpid(pid, nullptr, 0);
-        server.failure = "Xvfb did not start";
-        return server;
-    }
-    server.pid = pid;
-    server.display = ":" + number;
-    setenv("DISPLAY", server.display.c_str(), 1);
-    return server;
+    setenv("DISPLAY", server->display().c_str(), 1);
 }
-
-Xvfb& server() {
-    static Xvfb instance = start_xvfb();
-    return instance;
-}
-bool started = false;
 
 class StopXvfb : public testing::Environment {
 public:
-    void TearDown() override {
-        if (!started || server().pid < 0) return;
-        kill(server().pid, SIGTERM);
-        waitpid(server().pid, nullptr, 0);
-    }
+    void TearDown() override { server.reset(); }
 };
 [[maybe_unused]] testing::Environment* const stop_xvfb = testing::AddGlobalTestEnvironment(new StopXvfb);
 
 }  // namespace
 
 std::string shared_xvfb(std::string& why_not) {
-    started = true;
-    why_not = server().failure;
-    return server().display;
+    start_server();
+    why_not = failure;
+    return server ? server->display() : std::string();
 }
 
 bool xdotool_installed() { return on_path("xdotool"); }

@@ -41,49 +41,10 @@ void ignore_sigpipe() {
 
 }  // namespace
 
-XServer::XServer() {
-    int pipe_fds[2];
-    if (pipe2(pipe_fds, O_CLOEXEC) != 0) return;
-    pid_ = fork();
-    if (pid_ == 0) {
-        // The X server writes its display number to the pipe once it accepts connections.
-        int write_fd = dup(pipe_fds[1]);
-        int null_fd = open("/dev/null", O_RDWR);
-        dup2(null_fd, 0);
-        dup2(null_fd, 1);
-        dup2(null_fd, 2);
-        setpgid(0, 0);
-        // A driver that dies (a crash, a time-out) takes its X server along.
-        prctl(PR_SET_PDEATHSIG, SIGTERM);
-        std::vector<std::string> args{"Xvfb", "-displayfd", std::to_string(write_fd), "-screen", "0", "1280x900x24",
-                                      "-nolisten", "tcp", "-noreset"};
-        auto argv = c_strings(args);
-        execvp("Xvfb", argv.data());
-        _exit(127);
-    }
-    close(pipe_fds[1]);
-    std::string number;
-    pollfd waiting{pipe_fds[0], POLLIN, 0};
-    while (poll(&waiting, 1, 10000) > 0) {
-        char c;
-        if (read(pipe_fds[0], &c, 1) != 1 || c == '\n') break;
-        number += c;
-    }
-    close(pipe_fds[0]);
-    if (!number.empty()) display_ = ":" + number;
-}
-
-XServer::~XServer() {
-    if (pid_ > 0) {
-        kill(pid_, SIGTERM);
-        waitpid(pid_, nullptr, 0);
-    }
-}
-
 DesktopSession::DesktopSession(Options options) {
     ignore_sigpipe();
     if (!x_.ok()) {
-        start_error_ = "Xvfb did not start";
+        start_error_ = x_.failure();
         return;
     }
     char home_template[] = "/tmp/quenda-e2e-XXXXXX";

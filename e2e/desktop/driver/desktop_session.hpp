@@ -18,6 +18,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "test_support/xvfb.hpp"
+
 namespace e2e {
 
 using Json = nlohmann::json;
@@ -28,21 +30,6 @@ struct PageResult {
     bool ok = false;
     Json value;         // when ok
     std::string error;  // otherwise (also "timed out")
-};
-
-// A private X server for one test.
-class XServer {
-public:
-    XServer();
-    ~XServer();
-    XServer(const XServer&) = delete;
-    XServer& operator=(const XServer&) = delete;
-    bool ok() const { return !display_.empty(); }
-    const std::string& display() const { return display_; }
-
-private:
-    pid_t pid_ = -1;
-    std::string display_;  // ":N"
 };
 
 class DesktopSession {
@@ -93,7 +80,7 @@ public:
 private:
     void read_output(int fd);
 
-    XServer x_;
+    test_support::Xvfb x_{"1280x900x24"};
     std::filesystem::path home_;
     std::map<std::string, std::string> env_;
     pid_t pid_ = -1;
