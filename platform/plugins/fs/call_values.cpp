@@ -23,6 +23,19 @@ platform::ArgResult<platform::ResourceId> read_rid(const platform::Call& call, s
         });
 }
 
+platform::Conversion<std::string> channel_id(const Json& value) {
+    if (value.is_number_unsigned() || (value.is_number_integer() && value.get<std::int64_t>() >= 0)) return value.dump();
+    if (value.is_string()) {
+        const auto text = value.get<std::string>();
+        bool plain = !text.empty() && text.size() <= 64;
+        for (char c : text)
+            plain = plain && ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_');
+        if (plain) return text;
+    }
+    return Refusal{"invalid value: " + platform::describe_unexpected(value) +
+                   ", expected a channel id (a non-negative integer, or letters, digits, - and _)"};
+}
+
 platform::ArgResult<Json> read_options(const platform::Call& call, std::string_view key) {
     if (const auto* args = std::get_if<Json>(&call.payload()); !args || !args->is_object() || !args->contains(std::string(key)))
         return Json::object();

@@ -1,6 +1,6 @@
 #pragma once
-// Values that travel in the calls of the store, file-system and HTTP plug-ins: resource ids and
-// bytes (as Base64 text, so a call stays one JSON value). Texts from the disk or the network go
+// Values that travel in the calls of the plug-ins: resource ids, the channel ids under which
+// pages hear of events, and bytes (as Base64 text, so a call stays one JSON value). Texts from the disk or the network go
 // through platform::to_well_formed_utf8 before they go into a JSON answer.
 
 #include <cstdint>
@@ -16,6 +16,11 @@ namespace plugins::values {
 
 // The argument `key` as a resource id: a JSON integer from 0 to 2^32 - 1.
 platform::ArgResult<platform::ResourceId> read_rid(const platform::Call& call, std::string_view key = "rid");
+
+// A channel id under which the calling page listens for a plug-in's events. It becomes part of
+// an event name, so it is kept to plain characters: a non-negative integer (as its digits), or
+// 1 to 64 letters, digits, "-" and "_".
+platform::Conversion<std::string> channel_id(const platform::Json& value);
 
 // The optional argument `key`: absent or null gives an empty JSON object; anything but an
 // object is refused.

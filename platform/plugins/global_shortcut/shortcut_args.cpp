@@ -1,5 +1,6 @@
 #include "shortcut_args.hpp"
 
+#include "../fs/call_values.hpp"
 #include "platform/json.hpp"
 
 namespace plugins::global_shortcut {
@@ -18,22 +19,6 @@ platform::Conversion<std::vector<std::string>> shortcut_texts(const platform::Js
     return texts;
 }
 
-bool plain_channel_text(const std::string& text) {
-    if (text.empty() || text.size() > 64) return false;
-    for (char c : text) {
-        bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_';
-        if (!plain) return false;
-    }
-    return true;
-}
-
-platform::Conversion<std::string> channel_id(const platform::Json& value) {
-    if (value.is_number_unsigned() || (value.is_number_integer() && value.get<std::int64_t>() >= 0)) return value.dump();
-    if (value.is_string() && plain_channel_text(value.get<std::string>())) return value.get<std::string>();
-    return platform::Refusal{"invalid value: " + platform::describe_unexpected(value) +
-                             ", expected a channel id (a non-negative integer, or letters, digits, - and _)"};
-}
-
 }  // namespace
 
 platform::ArgResult<std::vector<std::string>> read_shortcut_texts(const platform::Call& call) {
@@ -41,7 +26,7 @@ platform::ArgResult<std::vector<std::string>> read_shortcut_texts(const platform
 }
 
 platform::ArgResult<std::string> read_channel_id(const platform::Call& call) {
-    return platform::read_call_arg_with<std::string>(call, "handler", channel_id);
+    return platform::read_call_arg_with<std::string>(call, "handler", values::channel_id);
 }
 
 std::string shortcut_event_name(const std::string& channel) { return "global-shortcut-" + channel; }

@@ -9,6 +9,7 @@
 #include <optional>
 #include <vector>
 
+#include "../fs/call_values.hpp"
 #include "executable_replace.hpp"
 #include "package_signature.hpp"
 #include "platform/app_builder.hpp"
@@ -51,20 +52,12 @@ platform::Conversion<platform::ResourceId> resource_id(const platform::Json& val
     return platform::Refusal{"invalid type: " + platform::describe_unexpected(value) + ", expected u32"};
 }
 
-// A channel id becomes part of an event name, so it is kept to plain characters.
+// The channel of the download's progress events, when the page listens for them.
 platform::Conversion<std::optional<std::string>> channel_id(const platform::Json& value) {
     if (value.is_null()) return std::optional<std::string>{};
-    if (value.is_number_integer() && (value.is_number_unsigned() || value.get<std::int64_t>() >= 0))
-        return std::optional<std::string>(value.dump());
-    if (value.is_string()) {
-        auto text = value.get<std::string>();
-        bool plain = !text.empty() && text.size() <= 64;
-        for (char c : text)
-            plain = plain && ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_');
-        if (plain) return std::optional<std::string>(text);
-    }
-    return platform::Refusal{"invalid value: " + platform::describe_unexpected(value) +
-                             ", expected a channel id (a non-negative integer, or letters, digits, - and _)"};
+    auto id = values::channel_id(value);
+    if (auto* refusal = std::get_if<platform::Refusal>(&id)) return *refusal;
+    return std::optional<std::string>(std::get<std::string>(std::move(id)));
 }
 
 std::string user_agent(const platform::AppConfig& config) {
