@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "../../platform/plugins/fs/call_values.hpp"
 #include "dialog_app.hpp"
+#include "test_support/base64.hpp"
 
 using namespace dialog_tests;
 
@@ -19,7 +19,7 @@ protected:
 };
 
 Json image(std::uint32_t width, std::uint32_t height, const std::string& rgba) {
-    return {{"width", width}, {"height", height}, {"rgba", plugins::values::encode_base64(rgba)}};
+    return {{"width", width}, {"height", height}, {"rgba", test_support::encode_base64(rgba)}};
 }
 
 TEST_F(ClipboardPlugin, EachWriteReplacesWhatTheReadsFind) {

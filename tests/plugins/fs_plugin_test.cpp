@@ -3,14 +3,14 @@
 
 #include <gtest/gtest.h>
 
-#include "../../platform/plugins/fs/call_values.hpp"
 #include "platform/file_scope.hpp"
 #include "platform/paths.hpp"
 #include "plugin_app.hpp"
+#include "test_support/base64.hpp"
 
 using namespace plugin_tests;
-using plugins::values::decode_base64;
-using plugins::values::encode_base64;
+using test_support::decode_base64;
+using test_support::encode_base64;
 
 namespace {
 

@@ -7,13 +7,13 @@
 //   size {rid}                 -> {width, height}
 // An image is given back with "resources:close".
 
-#include "services/image_base64.hpp"
 #include "services/image_decode.hpp"
 #include "services/image_files.hpp"
 #include "services/image_resource.hpp"
 #include "services/service_args.hpp"
 #include "services/services_list.hpp"
 #include "services/tray_menu_args.hpp"
+#include "platform/base64.hpp"
 
 namespace platform::detail {
 
@@ -27,7 +27,7 @@ std::optional<std::vector<std::uint8_t>> take_bytes(Call& call, std::string_view
         reject_call(std::move(call), ArgError{std::string(key), call.command(), "not Base64 text"}.text());
         return std::nullopt;
     }
-    return bytes;
+    return std::vector<std::uint8_t>(bytes->begin(), bytes->end());
 }
 
 void answer_image(Call& call, Result<RgbaImage> image) {

@@ -1,6 +1,7 @@
 #include "clipboard_image.hpp"
 
 #include "../fs/call_values.hpp"
+#include "platform/base64.hpp"
 
 namespace plugins::clipboard {
 
@@ -28,7 +29,7 @@ platform::Conversion<platform::ClipboardImage> image_from_json(const Json& value
     if (std::uint64_t(*width) * *height > max_image_pixels)
         return Refusal{"invalid image: more than " + std::to_string(max_image_pixels) + " pixels"};
     if (!value.contains("rgba") || !value["rgba"].is_string()) return Refusal{"invalid image: rgba is missing" + shape};
-    auto bytes = values::decode_base64(value["rgba"].get_ref<const std::string&>());
+    auto bytes = platform::decode_base64(value["rgba"].get_ref<const std::string&>());
     if (!bytes) return Refusal{"invalid image: rgba is not Base64 text"};
     const std::size_t expected = std::size_t(*width) * *height * 4;
     if (bytes->size() != expected)
@@ -44,7 +45,7 @@ platform::Conversion<platform::ClipboardImage> image_from_json(const Json& value
 Json image_to_json(const platform::ClipboardImage& image) {
     return {{"width", image.width},
             {"height", image.height},
-            {"rgba", values::encode_base64(image.rgba.data(), image.rgba.size())}};
+            {"rgba", platform::encode_base64(image.rgba)}};
 }
 
 }  // namespace plugins::clipboard

@@ -13,6 +13,7 @@
 
 #include "call_values.hpp"
 #include "fs_paths.hpp"
+#include "platform/base64.hpp"
 #include "platform/utf8.hpp"
 
 namespace plugins::files {
@@ -111,7 +112,7 @@ Result<Json> read_file(const platform::Call& call) {
     TRY_ASSIGN(options, options_of(call));
     TRY_ASSIGN(path, read_scoped_path(call, "path", *options, "baseDir"));
     TRY_ASSIGN(bytes, read_bytes(*path));
-    return Json(values::encode_base64(*bytes));
+    return Json(platform::encode_base64(*bytes));
 }
 
 Result<Json> read_text_file(const platform::Call& call) {
@@ -151,7 +152,7 @@ Result<Json> write_file(const platform::Call& call) {
     TRY_ASSIGN(path, read_scoped_path(call, "path", *options, "baseDir"));
     auto data = platform::read_call_arg<std::string>(call, "data");
     if (auto* error = std::get_if<platform::ArgError>(&data)) return platform::make_error(error->text());
-    auto bytes = values::decode_base64(std::get<std::string>(data));
+    auto bytes = platform::decode_base64(std::get<std::string>(data));
     if (!bytes) return platform::make_error("data must be Base64 text");
     return write_bytes(call, *options, *path, *bytes);
 }

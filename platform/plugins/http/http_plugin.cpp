@@ -16,6 +16,7 @@
 #include "http_request.hpp"
 #include "http_transfer.hpp"
 #include "platform/app_builder.hpp"
+#include "platform/base64.hpp"
 #include "platform/grants.hpp"
 #include "platform/runtime.hpp"
 #include "platform/url.hpp"
@@ -85,7 +86,7 @@ platform::Result<http::RequestSpec> read_request(const Call& call) {
     }
     if (args->contains("body") && !(*args)["body"].is_null()) {
         const Json& body = (*args)["body"];
-        auto bytes = body.is_string() ? values::decode_base64(body.get<std::string>()) : std::nullopt;
+        auto bytes = body.is_string() ? platform::decode_base64(body.get<std::string>()) : std::nullopt;
         if (!bytes) return platform::make_error("body must be Base64 text");
         spec.body = std::move(*bytes);
     }

@@ -1,6 +1,7 @@
 #include "http_request.hpp"
 
 #include "../fs/call_values.hpp"
+#include "platform/base64.hpp"
 #include "platform/utf8.hpp"
 
 namespace plugins::http {
@@ -61,7 +62,7 @@ void HttpRequest::read_body(Call& call) {
             body_.clear();
             lock.unlock();
             forget();
-            return resolve_call(std::move(call), values::encode_base64(body));
+            return resolve_call(std::move(call), platform::encode_base64(body));
         }
         default:
             waiting_reads_.push_back(std::move(call));
@@ -116,7 +117,7 @@ void HttpRequest::finished() {
         body_.clear();
     }
     forget();
-    std::string encoded = values::encode_base64(body);
+    std::string encoded = platform::encode_base64(body);
     for (auto& read : reads) resolve_call(std::move(read), encoded);
 }
 
