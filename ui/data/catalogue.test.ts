@@ -1,8 +1,8 @@
-import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { builtinCatalogueText } from '../builtin';
 import { captureConsole, type ConsoleLine } from '../testing/consoleLines';
 import { installFakePlatform, type FakePlatform } from '../testing/fakePlatform';
-import { closedOrigin, reply, startTestServer, type TestServer } from '../testing/httpServer';
+import { closedOrigin, reply, useServerPair, type TestServer } from '../testing/httpServer';
 import { filterCatalogue, parseCatalogue } from './catalogue';
 import type { Group } from './types';
 
@@ -69,24 +69,12 @@ describe('built-in catalogue', () => {
 });
 
 describe('catalogue download and server choice', () => {
-  let api: TestServer;
-  let fallback: TestServer;
+  const servers = useServerPair();
   let platform: FakePlatform;
   let lines: ConsoleLine[];
 
-  beforeAll(async () => {
-    api = await startTestServer();
-    fallback = await startTestServer();
-  });
-  afterAll(async () => {
-    await api.close();
-    await fallback.close();
-  });
-
   beforeEach(() => {
-    api.received.length = 0;
-    fallback.received.length = 0;
-    for (const server of [api, fallback]) {
+    for (const server of [servers.api, servers.fallback]) {
       server.route('/health', reply(404));
       server.route('/quenda-groups.json', reply(404));
       server.route('/static/quenda-groups.json', reply(404));
@@ -104,7 +92,7 @@ describe('catalogue download and server choice', () => {
   async function openPage(settings: { apiOrigin?: string; downloadOrigin?: string } = {}) {
     vi.resetModules();
     const { buildSettings } = await import('../app/buildSettings');
-    Object.assign(buildSettings, { apiOrigin: api.origin, downloadOrigin: api.origin, fallbackOrigin: fallback.origin, ...settings });
+    Object.assign(buildSettings, { apiOrigin: servers.api.origin, downloadOrigin: servers.api.origin, fallbackOrigin: servers.fallback.origin, ...settings });
     const { i18n } = await import('../i18n/i18n');
     return { ...(await import('./catalogue')), ...(await import('./serverSelector')), i18n };
   }
@@ -112,7 +100,7 @@ describe('catalogue download and server choice', () => {
   const logged = (text: string) => lines.filter((line) => line.values.includes(text));
 
   it('takes the download when the API server is healthy, dropping every field but the catalogue ones', async () => {
-    api.route('/health', reply(200, 'ok', 'text/plain'));
+    servers.api.route('/health', reply(200, 'ok', 'text/plain'));
     const served = [
       {
         id: 'tool',
@@ -126,7 +114,7 @@ describe('catalogue download and server choice', () => {
         ],
       },
     ];
-    api.route('/quenda-groups.json', reply(200, JSON.stringify(served)));
+    servers.api.route('/quenda-groups.json', reply(200, JSON.stringify(served)));
     const { loadCatalogue } = await openPage();
     const groups = await loadCatalogue();
     expect(groups).toEqual([
@@ -136,23 +124,23 @@ describe('catalogue download and server choice', () => {
     expect(logged('【Groups】')[0].values[2]).toEqual(groups);
     // The download went through the HTTP plug-in, the health check through the page's fetch.
     expect(platform.commands()).toEqual(['http:fetch', 'http:fetch_send', 'http:fetch_read_body']);
-    expect(api.received.map((r) => r.path)).toEqual(['/health', '/quenda-groups.json']);
+    expect(servers.api.received.map((r) => r.path)).toEqual(['/health', '/quenda-groups.json']);
   });
 
   it('uses the fallback server after a health answer of 204, without a log line', async () => {
-    api.route('/health', reply(204));
-    fallback.route('/static/quenda-groups.json', reply(200, JSON.stringify([{ id: 'other', name: 'other', icon: 'other', webapps: [] }])));
+    servers.api.route('/health', reply(204));
+    servers.fallback.route('/static/quenda-groups.json', reply(200, JSON.stringify([{ id: 'other', name: 'other', icon: 'other', webapps: [] }])));
     const { loadCatalogue, fetchDomainIsOk, apiOrigin } = await openPage();
     expect(await loadCatalogue()).toEqual([{ id: 'other', name: 'other', icon: 'other', webapps: [] }]);
     expect(await fetchDomainIsOk()).toBe(false);
-    expect(await apiOrigin()).toBe(fallback.origin);
-    expect(fallback.received.map((r) => r.path)).toEqual(['/static/quenda-groups.json']);
+    expect(await apiOrigin()).toBe(servers.fallback.origin);
+    expect(servers.fallback.received.map((r) => r.path)).toEqual(['/static/quenda-groups.json']);
     expect(lines.filter((line) => line.values.some((v) => String(v).includes('fetchDomainIsOk')))).toEqual([]);
   });
 
   it('logs a health check without answer and uses the fallback server', async () => {
     const { downloadBase } = await openPage({ apiOrigin: await closedOrigin() });
-    expect(await downloadBase()).toBe(`${fallback.origin}/static`);
+    expect(await downloadBase()).toBe(`${servers.fallback.origin}/static`);
     const [line] = logged('【fetchDomainIsOk】error');
     expect(line.level).toBe('log');
     expect(line.values[0]).toBe('【Quenda-error】');
@@ -160,16 +148,16 @@ describe('catalogue download and server choice', () => {
 
   it('checks health once per page, also for calls made while the check runs', async () => {
     let answer!: () => void;
-    api.route('/health', (_request, response) => {
+    servers.api.route('/health', (_request, response) => {
       answer = () => response.writeHead(200).end();
     });
     const { fetchDomainIsOk, downloadBase, apiOrigin } = await openPage();
     const pending = Promise.all([fetchDomainIsOk(), downloadBase(), apiOrigin(), fetchDomainIsOk()]);
     await vi.waitFor(() => expect(answer).toBeTypeOf('function'));
     answer();
-    expect(await pending).toEqual([true, api.origin, api.origin, true]);
+    expect(await pending).toEqual([true, servers.api.origin, servers.api.origin, true]);
     expect(await fetchDomainIsOk()).toBe(true);
-    expect(api.received.filter((r) => r.path === '/health')).toHaveLength(1);
+    expect(servers.api.received.filter((r) => r.path === '/health')).toHaveLength(1);
   });
 
   it.each([
@@ -177,8 +165,8 @@ describe('catalogue download and server choice', () => {
     ['a JSON object instead of a list', (s: TestServer) => s.route('/quenda-groups.json', reply(200, '{"groups":[]}'))],
     ['a truncated list', (s: TestServer) => s.route('/quenda-groups.json', reply(200, '[{"id":"search",'))],
   ])('falls back to the built-in copy on %s', async (_case, serve) => {
-    api.route('/health', reply(200));
-    serve(api);
+    servers.api.route('/health', reply(200));
+    serve(servers.api);
     const { loadCatalogue, i18n } = await openPage();
     await i18n.changeLanguage('en');
     const groups = await loadCatalogue();
@@ -187,7 +175,7 @@ describe('catalogue download and server choice', () => {
   });
 
   it('falls back to the built-in copy, filtered for zh_CN, when the download server is unreachable', async () => {
-    api.route('/health', reply(200));
+    servers.api.route('/health', reply(200));
     localStorage.setItem('quenda-language', '"zh_CN"');
     const { loadCatalogue, i18n } = await openPage({ downloadOrigin: await closedOrigin() });
     await i18n.changeLanguage('zh_CN');
@@ -198,7 +186,7 @@ describe('catalogue download and server choice', () => {
 
   it('filters by the system language when no language is stored, and stores it', async () => {
     vi.spyOn(navigator, 'language', 'get').mockReturnValue('zh-TW');
-    api.route('/health', reply(200));
+    servers.api.route('/health', reply(200));
     const { loadCatalogue } = await openPage();
     expect(counts(await loadCatalogue())).toEqual(builtinChinese);
     expect(localStorage.getItem('quenda-language')).toBe('"zh_CN"');

@@ -1,21 +1,10 @@
-import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
-import { closedOrigin, reply, startTestServer, type TestServer } from '../testing/httpServer';
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { closedOrigin, reply, useServerPair } from '../testing/httpServer';
 
-let api: TestServer;
-let fallback: TestServer;
+const servers = useServerPair();
 let info: ReturnType<typeof vi.spyOn>;
 
-beforeAll(async () => {
-  api = await startTestServer();
-  fallback = await startTestServer();
-});
-afterAll(async () => {
-  await api.close();
-  await fallback.close();
-});
 beforeEach(() => {
-  api.received.length = 0;
-  fallback.received.length = 0;
   localStorage.clear();
   info = vi.spyOn(console, 'info').mockImplementation(() => undefined);
   vi.spyOn(console, 'log').mockImplementation(() => undefined);
@@ -26,8 +15,8 @@ async function openPage(settings: Record<string, string> = {}) {
   vi.resetModules();
   const { buildSettings } = await import('../app/buildSettings');
   Object.assign(buildSettings, {
-    apiOrigin: api.origin,
-    fallbackOrigin: fallback.origin,
+    apiOrigin: servers.api.origin,
+    fallbackOrigin: servers.fallback.origin,
     imageOrigin: 'https://img.example.test',
     ...settings,
   });
@@ -60,11 +49,11 @@ describe('site icon URL', () => {
 
 describe('favicon service client', () => {
   it('posts the request as text and answers true on 200, logging the answer', async () => {
-    api.route('/health', reply(200));
-    api.route('/quenda/favicon', reply(200, '{"icon":"github.com"}'));
+    servers.api.route('/health', reply(200));
+    servers.api.route('/quenda/favicon', reply(200, '{"icon":"github.com"}'));
     const { requestFavicon } = await openPage();
     expect(await requestFavicon('https://github.com/')).toBe(true);
-    const request = api.received.find((r) => r.path === '/quenda/favicon')!;
+    const request = servers.api.received.find((r) => r.path === '/quenda/favicon')!;
     expect(request.method).toBe('POST');
     expect(JSON.parse(request.body)).toEqual({ url: 'https://github.com/', refresh: false });
     expect(request.headers['content-type']).toBe('text/plain;charset=UTF-8');
@@ -72,19 +61,19 @@ describe('favicon service client', () => {
   });
 
   it('answers false for any other status', async () => {
-    api.route('/health', reply(200));
-    api.route('/quenda/favicon', reply(500, 'oops'));
+    servers.api.route('/health', reply(200));
+    servers.api.route('/quenda/favicon', reply(500, 'oops'));
     const { requestFavicon } = await openPage();
     expect(await requestFavicon('https://github.com/', true)).toBe(false);
-    expect(JSON.parse(api.received.at(-1)!.body).refresh).toBe(true);
+    expect(JSON.parse(servers.api.received.at(-1)!.body).refresh).toBe(true);
   });
 
   it('asks the fallback server on the same path when the API server is unhealthy', async () => {
-    api.route('/health', reply(503));
-    fallback.route('/quenda/favicon', reply(200, '{}'));
+    servers.api.route('/health', reply(503));
+    servers.fallback.route('/quenda/favicon', reply(200, '{}'));
     const { requestFavicon } = await openPage();
     expect(await requestFavicon('https://x.example/')).toBe(true);
-    expect(fallback.received.map((r) => r.path)).toEqual(['/quenda/favicon']);
+    expect(servers.fallback.received.map((r) => r.path)).toEqual(['/quenda/favicon']);
   });
 
   it('fails when the request gets no answer', async () => {

@@ -1,6 +1,7 @@
 /// <reference types="node" />
 // A real HTTP server on 127.0.0.1 for the interface's tests: each test says how each path is
 // answered, and sees every request that arrived.
+import { afterAll, beforeAll, beforeEach } from 'vitest';
 import { createServer, type IncomingMessage, type ServerResponse } from 'node:http';
 import type { AddressInfo } from 'node:net';
 
@@ -62,4 +63,28 @@ export async function closedOrigin(): Promise<string> {
   const { port } = server.address() as AddressInfo;
   await new Promise<void>((resolve) => server.close(() => resolve()));
   return `http://127.0.0.1:${port}`;
+}
+
+// The API server and the fallback server of the interface's server choice, started once for the
+// enclosing test file or block; what each received is forgotten before every test.
+export interface ServerPair {
+  api: TestServer;
+  fallback: TestServer;
+}
+
+export function useServerPair(): ServerPair {
+  const servers = {} as ServerPair;
+  beforeAll(async () => {
+    servers.api = await startTestServer();
+    servers.fallback = await startTestServer();
+  });
+  afterAll(async () => {
+    await servers.api?.close();
+    await servers.fallback?.close();
+  });
+  beforeEach(() => {
+    servers.api.received.length = 0;
+    servers.fallback.received.length = 0;
+  });
+  return servers;
 }
