@@ -49,12 +49,21 @@ export function installFakePlatform(files = new Map<string, Map<string, unknown>
     saved.set(path, JSON.parse(JSON.stringify(Object.fromEntries(m))));
   });
 
-  const requests = new Map<number, { method: string; url: string; headers: [string, string][]; body: string | null; response?: Response }>();
+  const requests = new Map<
+    number,
+    { method: string; url: string; headers: [string, string][]; body: string | null; response?: Response; abort: AbortController }
+  >();
   bridge.on('http:fetch', (a) => {
     const url = String(a.url);
     if (!/^https?:/.test(url)) throw `url not allowed on the configured scope: ${url}`;
     const rid = nextRid++;
-    requests.set(rid, { method: String(a.method), url, headers: a.headers as [string, string][], body: (a.body as string) ?? null });
+    requests.set(rid, {
+      method: String(a.method),
+      url,
+      headers: a.headers as [string, string][],
+      body: (a.body as string) ?? null,
+      abort: new AbortController(),
+    });
     return rid;
   });
   bridge.on('http:fetch_send', async (a) => {
@@ -66,6 +75,7 @@ export function installFakePlatform(files = new Map<string, Map<string, unknown>
         method: request.method,
         headers: request.headers,
         body: request.body === null ? undefined : (base64ToBytes(request.body) as BodyInit),
+        signal: request.abort.signal,
       });
     } catch (error) {
       throw `error sending request for url (${request.url}): ${String((error as Error).cause ?? error)}`;
@@ -74,6 +84,11 @@ export function installFakePlatform(files = new Map<string, Map<string, unknown>
     const headers: [string, string][] = [];
     response.headers.forEach((value, name) => headers.push([name, value]));
     return { status: response.status, statusText: response.statusText, headers, url: response.url, rid: a.rid };
+  });
+  // As the plug-in does: a cancelled request fails where it is waiting.
+  bridge.on('http:fetch_cancel', (a) => {
+    requests.get(a.rid as number)?.abort.abort();
+    requests.delete(a.rid as number);
   });
   bridge.on('http:fetch_read_body', async (a) => {
     const request = requests.get(a.rid as number);

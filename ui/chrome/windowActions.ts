@@ -1,0 +1,25 @@
+// What the window controls do to the window that holds the page. Window "main" is only hidden by
+// its close control (the tray and the shortcuts bring it back); a webapp window is closed, with
+// both its web views.
+import { getCurrentWindow } from '../platform/window';
+
+export async function closeOwnWindow(): Promise<void> {
+  const own = getCurrentWindow();
+  if (own.label === 'main') await own.hide();
+  else await own.close();
+}
+
+export async function minimizeOwnWindow(): Promise<void> {
+  await getCurrentWindow().minimize();
+}
+
+export async function toggleMaximizeOwnWindow(): Promise<void> {
+  await getCurrentWindow().toggleMaximize();
+}
+
+// The drag strip's double click: restore a maximized window, else maximize it.
+export async function maximizeOrRestoreOwnWindow(): Promise<void> {
+  const own = getCurrentWindow();
+  if (await own.isMaximized()) await own.unmaximize();
+  else await own.maximize();
+}
