@@ -1,44 +1,21 @@
 import { afterEach, beforeEach, describe, expect, it } from 'vitest';
+import { fakeGlobalShortcuts, type FakeGlobalShortcuts } from '../testing/fakeGlobalShortcuts';
 import { installFakeBridge, type FakeBridge } from './fakeBridge';
 import { isRegistered, register, unregister, unregisterAll, type ShortcutEvent } from './globalShortcut';
 
 let fake: FakeBridge;
 // What the native plug-in holds: shortcut text -> channel id.
 let held: Map<string, string>;
+let pressAndRelease: FakeGlobalShortcuts['pressAndRelease'];
 
 beforeEach(async () => {
   fake = installFakeBridge();
-  held = new Map();
-  fake.on('global-shortcut:register', ({ shortcuts, handler }) => {
-    const texts = Array.isArray(shortcuts) ? (shortcuts as string[]) : [String(shortcuts)];
-    for (const text of texts) {
-      if (!/^(Alt|Control|Shift)(\+(Alt|Control|Shift))*\+[A-Z]$/.test(text)) throw `shortcut \`${text}\` is not a key`;
-      if (held.has(text)) throw `shortcut \`${text}\` is already registered`;
-    }
-    for (const text of texts) held.set(text, String(handler));
-    return null;
-  });
-  fake.on('global-shortcut:unregister', ({ shortcuts }) => {
-    const texts = Array.isArray(shortcuts) ? (shortcuts as string[]) : [String(shortcuts)];
-    for (const text of texts) if (!held.has(text)) throw `shortcut \`${text}\` is not registered`;
-    for (const text of texts) held.delete(text);
-    return null;
-  });
-  fake.on('global-shortcut:unregister_all', () => {
-    held.clear();
-    return null;
-  });
-  fake.on('global-shortcut:is_registered', ({ shortcut }) => held.has(String(shortcut)));
+  ({ held, pressAndRelease } = fakeGlobalShortcuts(fake));
   // Starts every test with nothing registered in the page either.
   await unregisterAll();
   fake.calls.length = 0;
 });
 afterEach(() => fake.remove());
-
-// The user presses and releases the combination: the plug-in reports it on the registering channel.
-function pressAndRelease(text: string, channel = held.get(text)) {
-  for (const state of ['Pressed', 'Released']) fake.emit(`global-shortcut-${channel}`, { shortcut: text, id: 77, state });
-}
 
 describe('globalShortcut', () => {
   it('registers a text with a channel of its own and hands the reports of that channel to the handler', async () => {

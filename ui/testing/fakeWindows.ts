@@ -1,7 +1,8 @@
 // For the interface's tests: the host's windows as the page library sees them, on top of the fake
 // bridge. `init_remote_webview` opens a webapp window with its content web view (window label +
 // "_main"), whose address `nav_to` changes and whose scripts `run_eval` keeps; the window
-// operations act on a small record per window.
+// operations act on a small record per window (physical pixels). Moves raise "window://moved" to
+// the window's label, as on the desktop; `get_window_size` answers the primary screen's size.
 import type { FakeBridge } from '../platform/fakeBridge';
 
 export interface FakeWindow {
@@ -26,18 +27,23 @@ export interface FakeWindows {
   // The arguments of every `init_remote_webview`.
   opened: Record<string, unknown>[];
   add(label: string, fields?: Partial<FakeWindow>): FakeWindow;
+  // The primary screen, physical pixels; tests may change it.
+  screen: { width: number; height: number };
+  // Every set_position in order: [label, x, y] as the page gave them.
+  moves: [string, number, number][];
   // Scripts handed to a content web view since the last call.
   takeScripts(contentLabel: string): string[];
   // Makes the page one of the given window's (its toolbar web view for a webapp window).
   showPageIn(windowLabel: string): void;
 }
 
-const screen = { name: 'Xvfb', position: { x: 0, y: 0 }, size: { width: 1280, height: 900 }, scaleFactor: 1 };
-
 export function installFakeWindows(bridge: FakeBridge): FakeWindows {
   const windows = new Map<string, FakeWindow>();
   const contents = new Map<string, { url: string; scripts: string[] }>();
   const opened: Record<string, unknown>[] = [];
+  const screen = { width: 1280, height: 900 };
+  const moves: [string, number, number][] = [];
+  const monitor = () => ({ name: 'Xvfb', position: { x: 0, y: 0 }, size: { ...screen }, scaleFactor: 1 });
 
   const add = (label: string, fields: Partial<FakeWindow> = {}): FakeWindow => {
     const window: FakeWindow = {
@@ -71,9 +77,15 @@ export function installFakeWindows(bridge: FakeBridge): FakeWindows {
 
   bridge.on('get_os_type', () => 'Windows');
   bridge.on('window:get_all_windows', () => Array.from(windows.keys()));
-  bridge.on('window:available_monitors', () => [screen]);
+  const moveTo = (window: FakeWindow, x: number, y: number) => {
+    Object.assign(window, { x, y });
+    bridge.emit('window://moved', { x, y }, window.label);
+  };
+
+  bridge.on('window:available_monitors', () => [monitor()]);
+  bridge.on('get_window_size', () => [screen.width, screen.height]);
   bridge.on('window:show', (a) => void (windowOf(a).visible = true));
-  bridge.on('window:hide', (a) => void (windowOf(a).visible = false));
+  bridge.on('window:hide', (a) => void Object.assign(windowOf(a), { visible: false, focused: false }));
   bridge.on('window:close', (a) => {
     windowOf(a);
     windows.delete(String(a.label));
@@ -83,7 +95,21 @@ export function installFakeWindows(bridge: FakeBridge): FakeWindows {
     for (const window of windows.values()) window.focused = false;
     windowOf(a).focused = true;
   });
-  bridge.on('window:center', (a) => void (windowOf(a).centred = true));
+  bridge.on('window:center', (a) => {
+    const window = windowOf(a);
+    window.centred = true;
+    moveTo(window, Math.round((screen.width - window.width) / 2), Math.round((screen.height - window.height) / 2));
+  });
+  bridge.on('window:set_position', (a) => {
+    const window = windowOf(a);
+    const value = a.value as { type: string; x: number; y: number };
+    const factor = value.type === 'Logical' ? window.scaleFactor : 1;
+    moves.push([window.label, value.x, value.y]);
+    moveTo(window, Math.round(value.x * factor), Math.round(value.y * factor));
+  });
+  bridge.on('window:is_visible', (a) => windowOf(a).visible);
+  bridge.on('window:inner_size', (a) => ({ width: windowOf(a).width, height: windowOf(a).height }));
+  bridge.on('window:inner_position', (a) => ({ x: windowOf(a).x, y: windowOf(a).y }));
   bridge.on('window:minimize', (a) => void windowOf(a));
   bridge.on('window:maximize', (a) => void (windowOf(a).maximized = true));
   bridge.on('window:unmaximize', (a) => void (windowOf(a).maximized = false));
@@ -117,6 +143,8 @@ export function installFakeWindows(bridge: FakeBridge): FakeWindows {
     contents,
     opened,
     add,
+    screen,
+    moves,
     showPageIn(windowLabel) {
       const webview = windowLabel === 'main' ? 'main' : `${windowLabel}_toolbar`;
       Object.assign(window.__QUENDA__!, {

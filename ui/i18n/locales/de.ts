@@ -124,4 +124,6 @@ export const de: TranslationTable = {
   every1day: 'Täglich',
   every1week: 'Wöchentlich',
   every1month: 'Monatlich',
+  shortcutInUse: 'Dieses Tastenkürzel wird bereits von einer anderen Aktion verwendet',
+  autoBackupFailed: 'Automatische Sicherung fehlgeschlagen',
 };

@@ -124,6 +124,8 @@ export const en = {
   every1day: 'Every day',
   every1week: 'Every week',
   every1month: 'Every month',
+  shortcutInUse: 'This shortcut is already used by another action',
+  autoBackupFailed: 'Auto backup failed',
 };
 
 export type TextKey = keyof typeof en;

@@ -124,4 +124,6 @@ export const fr: TranslationTable = {
   every1day: 'Tous les jours',
   every1week: 'Toutes les semaines',
   every1month: 'Tous les mois',
+  shortcutInUse: 'Ce raccourci est déjà utilisé par une autre action',
+  autoBackupFailed: 'La sauvegarde automatique a échoué',
 };

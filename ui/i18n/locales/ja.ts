@@ -122,4 +122,6 @@ export const ja: TranslationTable = {
   every1day: '毎日',
   every1week: '毎週',
   every1month: '毎月',
+  shortcutInUse: 'このショートカットは他の操作で使用されています',
+  autoBackupFailed: '自動バックアップに失敗しました',
 };

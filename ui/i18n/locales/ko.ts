@@ -121,4 +121,6 @@ export const ko: TranslationTable = {
   every1day: '매일',
   every1week: '매주',
   every1month: '매월',
+  shortcutInUse: '이 단축키는 이미 다른 작업에서 사용 중입니다',
+  autoBackupFailed: '자동 백업에 실패했습니다',
 };

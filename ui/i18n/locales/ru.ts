@@ -123,4 +123,6 @@ export const ru: TranslationTable = {
   every1day: 'Каждый день',
   every1week: 'Каждую неделю',
   every1month: 'Каждый месяц',
+  shortcutInUse: 'Это сочетание клавиш уже используется другим действием',
+  autoBackupFailed: 'Не удалось выполнить автоматическое резервное копирование',
 };

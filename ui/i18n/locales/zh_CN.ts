@@ -121,4 +121,6 @@ export const zh_CN: TranslationTable = {
   every1day: '每天',
   every1week: '每周',
   every1month: '每月',
+  shortcutInUse: '该快捷键已被其他操作使用',
+  autoBackupFailed: '自动备份失败',
 };

@@ -121,4 +121,6 @@ export const zh_HK: TranslationTable = {
   every1day: '每日',
   every1week: '每星期',
   every1month: '每月',
+  shortcutInUse: '該快捷鍵已被其他操作使用',
+  autoBackupFailed: '自動備份失敗',
 };

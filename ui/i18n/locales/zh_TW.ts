@@ -121,4 +121,6 @@ export const zh_TW: TranslationTable = {
   every1day: '每天',
   every1week: '每週',
   every1month: '每月',
+  shortcutInUse: '該快捷鍵已被其他操作使用',
+  autoBackupFailed: '自動備份失敗',
 };
