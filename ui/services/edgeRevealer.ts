@@ -1,0 +1,99 @@
+// The edge revealer of one page: when the cursor comes to rest at the left or right screen edge
+// at the height of this page's window, and that window was slid out by the edge hider, the
+// window comes back flush with that edge and gets the focus. It acts only while edge hiding is
+// on; a window the user hid (a shortcut, its close control) stays hidden. When edge hiding is
+// switched off, a window still slid out comes back at once, so none is left out of reach.
+import { debounce } from '../app/debounce';
+import { logger } from '../app/logger';
+import { findWindowByLabel } from '../launcher/windowLookup';
+import { listen, type UnlistenFn } from '../platform/core';
+import { LogicalPosition, type Window } from '../platform/window';
+import { atWindowHeight, revealPosition, type Edge } from './dockRule';
+import { edgeHidingOn, onEdgeHidingChange } from './edgeHideSetting';
+import { primaryScreenSize } from './screenSize';
+import { leftLabelsKey, readDockedLabels, readSlideState, rightLabelsKey, writeSlideState, type SlideState } from './slideState';
+import { isHiddenByUser } from './userHiddenWindows';
+
+export const revealDelay = 500;
+
+// Whether the edge pieces may bring the window back: it was slid out by the edge hider, and it
+// has not been hidden by the user since (one shown again by anything counts as in reach).
+async function revealable(window: Window, state: SlideState): Promise<boolean> {
+  if (state.sliding !== true) return false;
+  if (!isHiddenByUser(window.label)) return true;
+  return window.isVisible();
+}
+
+export async function revealWindow(window: Window, position: { x: number; y: number }): Promise<void> {
+  const state = readSlideState(window.label) ?? {};
+  // From here on the position is the user's again (the toolbar keeps it).
+  writeSlideState(window.label, { ...state, sliding: false });
+  await window.setPosition(new LogicalPosition(position.x, position.y));
+  await window.show();
+  await window.setFocus();
+}
+
+export class EdgeRevealer {
+  readonly onMouseRest = debounce((x: number, y: number) => void this.reveal(x, y).catch((error) => logger.error('【edge】', error)), revealDelay);
+  private stops: (() => void)[] = [];
+
+  constructor(readonly label: string) {}
+
+  async start(): Promise<void> {
+    const unlisten: UnlistenFn = await listen<[number, number]>('mouse_move', (event) => {
+      const [x, y] = event.payload;
+      this.onMouseRest(x, y);
+    });
+    this.stops.push(unlisten);
+    this.stops.push(onEdgeHidingChange((on) => void (on ? undefined : this.bringBackOwn().catch((error) => logger.error('【edge】', error)))));
+  }
+
+  // Physical cursor position at rest.
+  async reveal(x: number, y: number): Promise<void> {
+    if (!edgeHidingOn()) return;
+    if (x === 0) {
+      await this.revealFirst('left', y, null);
+      return;
+    }
+    const screen = await primaryScreenSize();
+    if (screen && x >= screen.width - 1) await this.revealFirst('right', y, screen.width);
+  }
+
+  private async revealFirst(edge: Edge, cursorY: number, screenWidth: number | null): Promise<void> {
+    for (const label of readDockedLabels(edge === 'left' ? leftLabelsKey : rightLabelsKey)) {
+      const state = readSlideState(label);
+      if (!state || !(edge === 'left' ? state.isLeft : state.isRight)) continue;
+      const window = await findWindowByLabel(label);
+      if (!window) continue;
+      const scale = await window.scaleFactor();
+      if (!atWindowHeight(cursorY / scale, state)) continue;
+      if (edge === 'left') {
+        console.log('【匹配到左边】', state);
+        console.log('【匹配到左边】min', state.y);
+        console.log('【匹配到左边】max', (state.y ?? 0) + (state.height ?? 0));
+        console.log('【匹配到左边】window', window);
+      }
+      if (!(await revealable(window, state))) return;
+      await revealWindow(window, revealPosition(edge, state, (screenWidth ?? 0) / scale));
+      return;
+    }
+  }
+
+  // Edge hiding was switched off: this page's window comes back if it is still slid out.
+  async bringBackOwn(): Promise<void> {
+    const state = readSlideState(this.label);
+    if (!state || !(state.isLeft || state.isRight)) return;
+    const window = await findWindowByLabel(this.label);
+    if (!window || !(await revealable(window, state))) return;
+    const edge: Edge = state.isLeft ? 'left' : 'right';
+    const screen = edge === 'right' ? await primaryScreenSize() : null;
+    if (edge === 'right' && !screen) return;
+    const scale = await window.scaleFactor();
+    await revealWindow(window, revealPosition(edge, state, (screen?.width ?? 0) / scale));
+  }
+
+  stop(): void {
+    this.onMouseRest.cancel();
+    for (const stop of this.stops.splice(0)) stop();
+  }
+}
