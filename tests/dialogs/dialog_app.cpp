@@ -23,7 +23,10 @@ DialogApp::DialogApp(bool answers) {
     queue(Json::array());
     if (answers) environment_.set(platform::test_dialog_answers_variable, answers_.string());
     else environment_.unset(platform::test_dialog_answers_variable);
+    launch();
+}
 
+void DialogApp::launch() {
     platform::headless::TestApp::Options options;
     options.plugins = {plugins::clipboard_plugin(), plugins::dialog_plugin(), plugins::fs_plugin()};
     auto context = platform::headless::test_context();
@@ -33,6 +36,11 @@ DialogApp::DialogApp(bool answers) {
 
 // The application goes before its folders and environment.
 DialogApp::~DialogApp() { stop(); }
+
+void DialogApp::restart() {
+    stop();
+    launch();
+}
 
 void DialogApp::queue(const Json& answers) { write_file(answers_, answers.dump()); }
 

@@ -33,7 +33,12 @@ public:
     // Whether the file-system plug-in lets the page read the path (fs:exists passes the scope).
     bool admitted(const fs::path& path);
 
+    // Ends the application and starts it again in the same home: the next run of the program.
+    void restart();
+
 private:
+    void launch();
+
     test_support::TemporaryFolder root_{"quenda-dialogs"};
     fs::path home_;
     fs::path answers_;

@@ -190,10 +190,64 @@ TEST_F(DialogPlugin, BadArgumentsAreRefusedBeforeAnyDialogShows) {
          "invalid args `kind` for command `dialog:ask`: invalid value: string \"fatal\", expected \"info\", \"warning\" or \"error\""},
         {"dialog:confirm", {{"message", "?"}, {"okLabel", false}},
          "invalid args `okLabel` for command `dialog:confirm`: invalid type: boolean `false`, expected a string"},
+        {"dialog:open", {{"directory", true}, {"remember", "../backup"}},
+         "invalid args `remember` for command `dialog:open`: invalid value: expected 1 to 64 letters, digits, \"-\" and \"_\""},
+        {"dialog:open", {{"remember", "backupDir"}},
+         "invalid args `remember` for command `dialog:open`: invalid value: only a single folder pick is remembered"},
+        {"dialog:open", {{"directory", true}, {"multiple", true}, {"remember", "backupDir"}},
+         "invalid args `remember` for command `dialog:open`: invalid value: only a single folder pick is remembered"},
     };
     for (const auto& c : cases) EXPECT_EQ(app.rejection(c.command, c.args), c.rejection) << c.command << " " << c.args.dump();
     EXPECT_EQ(app.queued().size(), 1u) << "no dialog was shown, so no answer was taken";
     EXPECT_EQ(app.requests(), Json::array());
+}
+
+TEST_F(DialogPlugin, AFolderPickedToBeRememberedStaysAdmittedAcrossRestarts) {
+    const fs::path backups = app.home() / "Backups", archive = app.home() / "Archive", once = app.home() / "Once";
+    for (const auto& folder : {backups, archive, once}) fs::create_directories(folder);
+    app.queue(Json::array({{{"dialog", "open"}, {"answer", backups.string()}},
+                           {{"dialog", "open"}, {"answer", once.string()}}}));
+    EXPECT_EQ(app.value("dialog:open", {{"directory", true}, {"remember", "backupDir"}}), backups.string());
+    EXPECT_EQ(app.value("dialog:open", {{"directory", true}}), once.string());
+
+    app.restart();
+    // A backup written after the restart lands in the remembered folder; the other pick was for
+    // one run only.
+    const fs::path backup = backups / "Quenda_2025-4-9_15-05-07.json";
+    EXPECT_EQ(app.value("fs:write_text_file", {{"path", backup.string()}, {"contents", "{}"}}), nullptr);
+    EXPECT_TRUE(fs::exists(backup));
+    EXPECT_FALSE(app.admitted(once / "x.json"));
+    EXPECT_FALSE(app.admitted(backups / "sub" / "deeper.json"));
+
+    // A new pick under the same name replaces the folder.
+    app.queue(Json::array({{{"dialog", "open"}, {"answer", archive.string()}}}));
+    EXPECT_EQ(app.value("dialog:open", {{"directory", true}, {"recursive", true}, {"remember", "backupDir"}}), archive.string());
+    app.restart();
+    EXPECT_FALSE(app.admitted(backups / "x.json"));
+    EXPECT_TRUE(app.admitted(archive / "sub" / "deeper.json"));
+}
+
+TEST_F(DialogPlugin, PagesCannotWriteTheListOfRememberedFolders) {
+    const fs::path data = app.home().parent_path() / "xdg" / "XDG_DATA_HOME" / platform::headless::test_context().config.identifier;
+    const fs::path list = data / "file-scope" / "remembered-folders.json";
+    const Json forged = {{"folders", {{"backupDir", {{"path", app.home().string()}, {"recursive", true}}}}}};
+    fs::create_directories(data);
+    // The data directory's own files are the pages', the list below it is not.
+    EXPECT_EQ(app.value("fs:write_text_file", {{"path", (data / "notes.json").string()}, {"contents", "{}"}}), nullptr);
+    // The page may make the list's folder (a child of the data directory), not write into it.
+    EXPECT_EQ(app.value("fs:mkdir", {{"path", list.parent_path().string()}, {"options", {{"recursive", true}}}}), nullptr);
+    EXPECT_EQ(app.rejection("fs:write_text_file", {{"path", list.string()}, {"contents", forged.dump()}}),
+              "forbidden path: " + list.string());
+    EXPECT_FALSE(fs::exists(list));
+
+    // A list that is damaged, or names what is no folder, admits nothing and starts nothing wrong.
+    for (const std::string& text : {std::string("not json"), forged.dump().substr(0, 20),
+                                     Json{{"folders", {{"x", {{"path", "relative/dir"}}}, {"../y", {{"path", "/"}}}}}}.dump()}) {
+        write_file(list, text);
+        app.restart();
+        EXPECT_FALSE(app.admitted(app.documents() / "a.json")) << text;
+        EXPECT_FALSE(app.admitted(fs::path("/etc/hostname"))) << text;
+    }
 }
 
 TEST_F(DialogPlugin, RemotePagesCannotShowDialogs) {

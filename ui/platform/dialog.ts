@@ -1,10 +1,12 @@
 // The dialog plug-in: the system's file choosers and message boxes, shown over the page's own
 // window. A file or folder the user picks may be used with the file-system plug-in at once and
 // for the rest of the run: a picked or named file exactly, a picked folder with what lies
-// directly in it, or everything below it with `recursive`.
+// directly in it, or everything below it with `recursive`. A single folder picked with
+// `remember` stays usable across restarts too (the program keeps the user's pick under that name;
+// a later pick under the same name replaces it).
 //
 // Wire format:
-//   dialog:open {title?, defaultPath?, filters?, multiple?, directory?, recursive?}
+//   dialog:open {title?, defaultPath?, filters?, multiple?, directory?, recursive?, remember?}
 //     -> a path, a list of paths with `multiple`, or null when cancelled
 //   dialog:save {title?, defaultPath?, filters?} -> a path, or null when cancelled
 //   dialog:message {message, title?, kind?, okLabel?} -> null
@@ -28,6 +30,9 @@ export interface OpenDialogOptions {
   directory?: boolean;
   // With `directory`: admit everything below the picked folder, not only its direct children.
   recursive?: boolean;
+  // With `directory` and a single pick: keep the folder admitted at later starts under this name
+  // (1 to 64 letters, digits, "-" and "_").
+  remember?: string;
 }
 
 export interface SaveDialogOptions {

@@ -2,6 +2,8 @@
 
 #include <optional>
 
+#include "remembered_folders.hpp"
+
 namespace plugins::dialog {
 
 using platform::ArgError;
@@ -122,6 +124,15 @@ ArgResult<OpenRequest> read_open_request(const platform::Call& call) {
     if (auto error = read_flag(call, "multiple", request.dialog.multiple)) return *error;
     if (auto error = read_flag(call, "directory", request.dialog.directory)) return *error;
     if (auto error = read_flag(call, "recursive", request.recursive)) return *error;
+    auto remember = optional_arg<std::string>(call, "remember", to_string);
+    if (auto* error = std::get_if<ArgError>(&remember)) return *error;
+    if (auto& name = std::get<std::optional<std::string>>(remember)) {
+        if (!valid_remember_name(*name))
+            return ArgError{"remember", call.command(), "invalid value: expected 1 to 64 letters, digits, \"-\" and \"_\""};
+        if (!request.dialog.directory || request.dialog.multiple)
+            return ArgError{"remember", call.command(), "invalid value: only a single folder pick is remembered"};
+        request.remember = *name;
+    }
     return request;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The arguments of the dialog plug-in's calls, read into the requests a backend shows.
 //
-//   open    {title?, defaultPath?, filters?, multiple?, directory?, recursive?}
+//   open    {title?, defaultPath?, filters?, multiple?, directory?, recursive?, remember?}
 //   save    {title?, defaultPath?, filters?}
 //   message, ask, confirm {message, title?, kind?, okLabel?, cancelLabel?}
 //
@@ -9,6 +9,7 @@
 // or null optional argument takes its default; one of the wrong type refuses the call with the
 // bridge's argument error text.
 
+#include <string>
 #include <variant>
 
 #include "core/dialogs.hpp"
@@ -20,6 +21,9 @@ struct OpenRequest {
     platform::FileDialogRequest dialog;
     // For a folder pick: grant everything below the folder, not only what lies directly in it.
     bool recursive = false;
+    // For a single folder pick: keep the folder admitted across restarts under this name
+    // (remembered_folders.hpp).
+    std::string remember;
 };
 
 platform::ArgResult<OpenRequest> read_open_request(const platform::Call& call);

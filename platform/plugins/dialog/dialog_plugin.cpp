@@ -9,11 +9,14 @@
 // Answers: open gives a path, or a list of paths with `multiple`, or null when cancelled; save
 // a path or null; message null; ask and confirm true or false.
 
+#include <cstdio>
 #include <memory>
 
 #include "core/app_state.hpp"
 #include "core/dialogs.hpp"
 #include "dialog_args.hpp"
+#include "platform/paths.hpp"
+#include "remembered_folders.hpp"
 #include "platform/file_scope.hpp"
 #include "plugins/plugins.hpp"
 
@@ -49,6 +52,12 @@ class DialogPlugin : public platform::Plugin {
 public:
     std::string name() const override { return "dialog"; }
 
+    // The folders kept from earlier runs are admitted before any page runs.
+    platform::Status initialize(const platform::AppHandle& app) override {
+        dialog::admit_remembered_folders(app);
+        return platform::Status::success();
+    }
+
     bool handle_call(const std::string& operation, Call& call) override {
         if (operation == "open") {
             open(call);
@@ -80,8 +89,18 @@ private:
         if (!dialogs) return;
         auto held = std::make_shared<Call>(std::move(call));
         dialogs->pick_files(open->dialog, [held, open = *open](Result<FilePick> picked) {
-            answer_pick(std::move(*held), std::move(picked), open.dialog.directory, open.recursive, open.dialog.multiple);
+            answer_pick(std::move(*held), std::move(picked), open.dialog.directory, open.recursive, open.dialog.multiple,
+                        open.remember);
         });
+    }
+
+    // A folder the user picked for a page that keeps it: admitted again at the next starts. A
+    // list that cannot be written costs only that; the pick still serves this run.
+    static void keep_pick(const platform::AppHandle& app, const dialog::RememberedFolder& folder) {
+        auto data = platform::app_data_directory(app);
+        auto kept = data ? dialog::remember_folder(dialog::remembered_folders_file(*data), folder)
+                         : platform::Status(platform::make_error(data.error()));
+        if (!kept) std::fprintf(stderr, "cannot remember the folder picked for %s: %s\n", folder.name.c_str(), kept.error().c_str());
     }
 
     static void save(Call& call) {
@@ -95,7 +114,8 @@ private:
         });
     }
 
-    static void answer_pick(Call call, Result<FilePick> picked, bool folders, bool recursive, bool as_list) {
+    static void answer_pick(Call call, Result<FilePick> picked, bool folders, bool recursive, bool as_list,
+                            const std::string& remember = {}) {
         if (!picked) {
             platform::reject_call(std::move(call), picked.error());
             return;
@@ -109,6 +129,7 @@ private:
             platform::reject_call(std::move(call), granted.error());
             return;
         }
+        if (!remember.empty()) keep_pick(call.app(), {remember, paths.front(), recursive});
         platform::resolve_call(std::move(call), answer_paths(paths, as_list));
     }
 
