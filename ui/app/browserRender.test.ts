@@ -1,19 +1,17 @@
 // @vitest-environment node
 // The built interface in a real browser engine: headless Chromium loads the production bundle
 // from a local server and shows the screen of each route.
-import { existsSync } from 'node:fs';
 import { mkdtemp, readFile, rm } from 'node:fs/promises';
 import { createServer, type Server } from 'node:http';
 import type { AddressInfo } from 'node:net';
 import { tmpdir } from 'node:os';
 import { extname, join, normalize, resolve } from 'node:path';
-import { chromium, type Browser, type Page } from 'playwright-core';
+import type { Browser, Page } from 'playwright-core';
 import { build } from 'vite';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
+import { haveChromium, launchChromium, warnWithoutChromium } from '../testing/chromium';
 
-const chromiumPath = '/usr/bin/chromium';
-const haveChromium = existsSync(chromiumPath);
-if (!haveChromium) console.warn(`browser render test skipped: ${chromiumPath} is missing (apt-get install chromium)`);
+warnWithoutChromium('browser render test');
 
 const uiRoot = resolve(__dirname, '..');
 const types: Record<string, string> = {
@@ -56,11 +54,7 @@ describe.skipIf(!haveChromium)('built interface in headless Chromium', () => {
       process.env[name] = origin;
     }
     await build({ root: uiRoot, configFile: join(uiRoot, 'vite.config.ts'), logLevel: 'silent', build: { outDir: dist, emptyOutDir: true } });
-    browser = await chromium.launch({
-      executablePath: chromiumPath,
-      headless: true,
-      args: ['--headless', '--no-sandbox', '--disable-gpu', '--disable-background-networking', '--disable-component-update', '--no-first-run'],
-    });
+    browser = await launchChromium();
   }, 180_000);
 
   afterAll(async () => {

@@ -5,7 +5,8 @@ import { tables } from './tables';
 import { widgetLocaleCode, widgetLocaleFor } from './widgetLocale';
 
 // The text keys, in table order: the 118 of the settings, the board and the toolbar, then the
-// messages of the shortcut recorders and the automatic backup.
+// messages of the shortcut recorders and the automatic backup, then those of the editors and the
+// settings sheet.
 const keys =
   'settings general width height appearance theme language languageTip support size version updateTip name delete ' +
   'add link category icon featured musicvideo game efficiency social readingnews tool other advanced wallpaper ' +
@@ -19,7 +20,10 @@ const keys =
   'checkUpdate currentVersion windowEdgeHide appNeedAddAccessibility windowEdgeHideTip supportMainScreen ' +
   'extraExtraSmall extraSmall small standardSize medium large extraLarge iconSize iconWidth background restart ' +
   'autoBackup backupFolder backupInterval every1hour everysixhours every1day every1week every1month ' +
-  'shortcutInUse autoBackupFailed';
+  'shortcutInUse autoBackupFailed ' +
+  'lastGroupMissing groupNotFound startWithSystemFailed shortcutNeedsModifier shortcutKeyNotSupported exportFailed ' +
+  'importFailed importInvalidFile importBadLink importScriptsTitle importScriptsConfirm importWithScripts ' +
+  'importWithoutScripts';
 
 type I18nModule = typeof import('./i18n');
 
@@ -42,7 +46,7 @@ afterEach(() => {
 });
 
 describe('translation tables', () => {
-  it('every one of the nine tables holds the same 120 keys, each with a text', () => {
+  it('every one of the nine tables holds the same 133 keys, each with a text', () => {
     expect(Object.keys(tables).sort()).toEqual(['de', 'en', 'fr', 'ja', 'ko', 'ru', 'zh_CN', 'zh_HK', 'zh_TW']);
     expect(Object.keys(tables.en)).toEqual(keys.split(' '));
     for (const [code, table] of Object.entries(tables)) {

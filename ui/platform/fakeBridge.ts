@@ -1,10 +1,14 @@
 // For tests of the page library: a stand-in for window.__QUENDA__ whose plug-ins are plain
-// functions, and a record of every call the page made.
+// functions, and a record of every call the page made. `createFakeBridge` makes one without
+// installing it (a browser test answers a real page's calls with it from Node);
+// `installFakeBridge` puts it into this page.
 import type { EventHandler, InvokeArgs, ListenOptions, QuendaBridge, UnlistenFn } from './core';
 
 export type FakeCommand = (args: Record<string, unknown>) => unknown;
 
 export interface FakeBridge {
+  // The object a page calls as window.__QUENDA__.
+  bridge: QuendaBridge;
   calls: { command: string; args: Record<string, unknown> }[];
   // Adds or replaces the answer of a command; a thrown value becomes the rejection.
   on(command: string, answer: FakeCommand): void;
@@ -13,7 +17,7 @@ export interface FakeBridge {
   remove(): void;
 }
 
-export function installFakeBridge(): FakeBridge {
+export function createFakeBridge(): FakeBridge {
   const commands = new Map<string, FakeCommand>();
   const listeners = new Set<{ event: string; target: string | null; handler: EventHandler<unknown> }>();
   const calls: FakeBridge['calls'] = [];
@@ -35,9 +39,8 @@ export function installFakeBridge(): FakeBridge {
       return () => listeners.delete(entry);
     },
   };
-  window.__QUENDA__ = bridge;
-
   return {
+    bridge,
     calls,
     on(command, answer) {
       commands.set(command, answer);
@@ -50,7 +53,13 @@ export function installFakeBridge(): FakeBridge {
       }
     },
     remove() {
-      delete window.__QUENDA__;
+      if (typeof window !== 'undefined' && window.__QUENDA__ === bridge) delete window.__QUENDA__;
     },
   };
+}
+
+export function installFakeBridge(): FakeBridge {
+  const fake = createFakeBridge();
+  window.__QUENDA__ = fake.bridge;
+  return fake;
 }

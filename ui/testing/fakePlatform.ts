@@ -4,7 +4,7 @@
 // simulates, as the real plug-in shares one store per file), and the HTTP plug-in makes real
 // requests with Node's fetch, so tests reach a real server on 127.0.0.1.
 import { base64ToBytes, bytesToBase64 } from '../platform/bytes';
-import { installFakeBridge, type FakeBridge } from '../platform/fakeBridge';
+import { createFakeBridge, type FakeBridge } from '../platform/fakeBridge';
 
 export interface FakePlatform {
   bridge: FakeBridge;
@@ -18,8 +18,10 @@ export interface FakePlatform {
   failWith(command: string, text: string): void;
 }
 
-export function installFakePlatform(files = new Map<string, Map<string, unknown>>()): FakePlatform {
-  const bridge = installFakeBridge();
+// The platform answering through a bridge of its own, installed nowhere: a browser test answers
+// a real page's calls with it.
+export function createFakePlatform(files = new Map<string, Map<string, unknown>>()): FakePlatform {
+  const bridge = createFakeBridge();
   const saved = new Map<string, Record<string, unknown>>();
   const handles = new Map<number, string>();
   let nextRid = 1;
@@ -108,4 +110,11 @@ export function installFakePlatform(files = new Map<string, Map<string, unknown>
       });
     },
   };
+}
+
+// The platform installed as this page's window.__QUENDA__.
+export function installFakePlatform(files = new Map<string, Map<string, unknown>>()): FakePlatform {
+  const platform = createFakePlatform(files);
+  window.__QUENDA__ = platform.bridge.bridge;
+  return platform;
 }

@@ -126,6 +126,19 @@ export const en = {
   every1month: 'Every month',
   shortcutInUse: 'This shortcut is already used by another action',
   autoBackupFailed: 'Auto backup failed',
+  lastGroupMissing: 'The group chosen last time no longer exists; the first group is selected.',
+  groupNotFound: 'The chosen group no longer exists. Please choose another group.',
+  startWithSystemFailed: 'Start with System could not be changed.',
+  shortcutNeedsModifier: 'A shortcut needs at least one modifier key (Ctrl, Alt, Shift or Win) and one other key.',
+  shortcutKeyNotSupported: 'This key cannot be used in a global shortcut.',
+  exportFailed: 'The board could not be exported.',
+  importFailed: 'The file could not be imported; the board was not changed.',
+  importInvalidFile: 'This file is not a Quenda board export; the board was not changed.',
+  importBadLink: 'The file holds a link that is not an http(s) address; the board was not changed.',
+  importScriptsTitle: 'Import page scripts?',
+  importScriptsConfirm: 'Some sites in this file bring a page script, which runs inside every page of the site. Import the scripts only if you trust the file.',
+  importWithScripts: 'Import with scripts',
+  importWithoutScripts: 'Import without scripts',
 };
 
 export type TextKey = keyof typeof en;

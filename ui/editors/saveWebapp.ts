@@ -1,0 +1,49 @@
+// What a save of the webapp editor does to the board's groups: adding appends a new webapp to the
+// chosen group (refused when that group already holds the same title); editing takes the webapp
+// out of its group and puts the edited record back at its old place, or last into the group
+// chosen instead. Both work on a copy of the groups read fresh for this save.
+import type { Group } from '../data/types';
+import { editedWebapp, newWebapp, type WebappFormValues } from './webappForm';
+
+export type SaveOutcome =
+  | { ok: true; groups: Group[] }
+  // A refusal the user is told about, by the text key of its message.
+  | { ok: false; message: 'webAppExists' | 'groupNotFound' }
+  // A lookup that failed while editing: logged, nothing saved.
+  | { ok: false; log: unknown[] };
+
+export function addWebapp(groups: Group[], values: WebappFormValues, label: string): SaveOutcome {
+  const index = groups.findIndex((group) => group.id === values.category);
+  if (index < 0) return { ok: false, message: 'groupNotFound' };
+  const group = groups[index];
+  // The same title in one group is refused as it stands (case and spaces count); another group
+  // may hold it.
+  if (group.webapps.some((webapp) => webapp.title === values.title)) return { ok: false, message: 'webAppExists' };
+  const next = [...groups];
+  next[index] = { ...group, webapps: [...group.webapps, newWebapp(values, label)] };
+  return { ok: true, groups: next };
+}
+
+export function editWebapp(groups: Group[], previousGroupId: string, values: WebappFormValues): SaveOutcome {
+  const originalGroupIdx = groups.findIndex((group) => group.id === previousGroupId);
+  if (originalGroupIdx === -1) {
+    return { ok: false, log: ['【编辑】originalGroupIdx === -1', originalGroupIdx, previousGroupId, groups] };
+  }
+  const previous = groups[originalGroupIdx];
+  const originalWebappIdx = previous.webapps.findIndex((webapp) => webapp.label === values.label);
+  if (originalWebappIdx === -1) {
+    return { ok: false, log: ['【编辑】originalWebappIdx === -1', originalWebappIdx, values.label, previous.webapps] };
+  }
+  const stored = previous.webapps[originalWebappIdx];
+  const next = groups.map((group) => ({ ...group, webapps: [...group.webapps] }));
+  next[originalGroupIdx].webapps.splice(originalWebappIdx, 1);
+  const groupIdx = next.findIndex((group) => group.id === values.category);
+  if (groupIdx === -1) {
+    return { ok: false, log: ['【编辑】groupIdx === -1', groupIdx, values.category, groups] };
+  }
+  const edited = editedWebapp(stored, values);
+  // Staying in its group keeps the webapp's place; a new group takes it last, under its label.
+  if (groupIdx === originalGroupIdx) next[groupIdx].webapps.splice(originalWebappIdx, 0, edited);
+  else next[groupIdx].webapps.push(edited);
+  return { ok: true, groups: next };
+}

@@ -1,0 +1,312 @@
+// @vitest-environment node
+// The webapp editor in headless Chromium, over the apps store and a fake platform: its defaults,
+// its checks, the page-title fill, and what its saves make of the board.
+import type { ServerResponse } from 'node:http';
+import type { Page } from 'playwright-core';
+import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it } from 'vitest';
+import type { AppsRecord, Group } from '../data/types';
+import { useBrowserFixture, type FixturePage } from '../testing/browserFixture';
+import { haveChromium, warnWithoutChromium } from '../testing/chromium';
+import { reply, startTestServer, type TestServer } from '../testing/httpServer';
+
+warnWithoutChromium('webapp editor tests');
+
+const fixture = useBrowserFixture('editors/editors.fixture.tsx');
+let site: TestServer;
+let current: FixturePage | undefined;
+
+beforeAll(async () => {
+  site = await startTestServer();
+});
+afterAll(() => site?.close());
+beforeEach(() => {
+  site.received.length = 0;
+  site.route('/health', reply(200));
+  site.route('/quenda/favicon', reply(200, '{}'));
+  site.route('/page', reply(200, '<!doctype html><title> Local Page </title><body>hi</body>', 'text/html'));
+  // The image server's site icons, by host.
+  for (const host of ['/127.0.0.1', '/localhost']) site.route(host, reply(200, icon, 'image/svg+xml'));
+});
+afterEach(async () => {
+  await current?.close();
+  current = undefined;
+});
+
+const icon = '<svg xmlns="http://www.w3.org/2000/svg" width="16" height="16"><rect width="16" height="16" fill="#45b787"/></svg>';
+const workId = '5d1b6c4e-3f0a-4c8e-8b2e-1e9a7c3d2f10';
+
+function board(): Group[] {
+  return [
+    {
+      id: 'featured',
+      name: 'featured',
+      icon: 'featured',
+      webapps: [
+        { label: 'deepl', title: 'DeepL', url: 'https://www.deepl.com/', size: 'NestHubMax', opacity: 1, uaType: 'windowsChrome' },
+        // A catalogue entry the toolbar has pinned and moved.
+        { label: 'notion', title: 'Notion', url: 'https://www.notion.so/', size: 'NestHubMax', opacity: 1, uaType: 'windowsChrome', lang: 'ja', isTop: true, x: 40, y: 60 },
+      ],
+    },
+    { id: workId, name: 'Work', icon: '', webapps: [{ label: 'u1', title: 'Mail', url: 'https://mail.example/' }] },
+  ];
+}
+
+interface Start {
+  groups?: Group[];
+  storage?: Record<string, string>;
+}
+
+async function start({ groups = board(), storage = {} }: Start = {}): Promise<FixturePage> {
+  const record: AppsRecord = { groups, runFirst: true, version: '1.0.0' };
+  const files = new Map([['.quenda.bin', new Map<string, unknown>([['apps', record]])]]);
+  const categories = groups.map((group) => ({ label: group.name, value: group.id }));
+  current = await fixture.open({
+    files,
+    storage: { 'quenda-customCategories': JSON.stringify(categories), 'quenda-favicon-time': '1700000000000', ...storage },
+    settings: { apiOrigin: site.origin, fallbackOrigin: site.origin, imageOrigin: site.origin },
+  });
+  current.platform.bridge.on('get_os_type', () => 'Windows');
+  await current.page.waitForFunction(() => 'editors' in window);
+  return current;
+}
+
+const stored = (fixturePage: FixturePage) => fixturePage.platform.files.get('.quenda.bin')!.get('apps') as AppsRecord;
+const groupOf = (record: AppsRecord, id: string) => record.groups.find((group) => group.id === id)!;
+
+// The editor's operations, called as the home screen calls them.
+function call(page: Page, operation: string, ...args: unknown[]) {
+  return page.evaluate(([name, values]) => (window as any).editors[name as string](...(values as unknown[])), [operation, args] as const);
+}
+
+const dialog = (page: Page) => page.locator('.webapp-editor');
+const field = (page: Page, label: string) => dialog(page).getByLabel(label, { exact: true });
+
+async function choose(page: Page, label: string, option: string) {
+  await field(page, label).click();
+  await page.locator(`.ant-select-dropdown:visible .ant-select-item-option[title="${option}"]`).click();
+}
+
+// The next message the page shows (each is read once).
+async function toast(page: Page): Promise<string> {
+  const notice = page.locator('.ant-message-notice:not([data-read])').first();
+  await notice.waitFor();
+  return notice.evaluate((element) => {
+    element.setAttribute('data-read', '');
+    return element.textContent ?? '';
+  });
+}
+
+async function save(page: Page) {
+  await dialog(page).getByRole('button', { name: 'OK' }).click();
+}
+
+async function closed(page: Page) {
+  await dialog(page).waitFor({ state: 'hidden' });
+}
+
+describe.skipIf(!haveChromium)('webapp editor', { timeout: 30_000 }, () => {
+  it('opens for a new webapp with the defaults of every tab', async () => {
+    const { page } = await start({ storage: { 'quenda-last-group': JSON.stringify(workId) } });
+    await call(page, 'showModal');
+    await dialog(page).waitFor();
+    expect(await dialog(page).locator('.ant-modal-title').textContent()).toBe('Add WebApp');
+    expect(await field(page, 'Link').inputValue()).toBe('');
+    expect(await field(page, 'Name').inputValue()).toBe('');
+    // The group chosen last time, the default user agent and size, full opacity.
+    expect(await dialog(page).locator('.ant-select-content').allTextContents()).toEqual(['Work', 'Windows Chrome', 'Nest Hub Max (1280x800)']);
+    expect(await dialog(page).locator('.ant-slider-handle').getAttribute('aria-valuenow')).toBe('1');
+    await dialog(page).getByText('Advanced', { exact: true }).click();
+    expect(await field(page, 'JS Script').inputValue()).toBe('');
+    expect(await field(page, 'Account Label').getAttribute('placeholder')).toBe('Webapps with the same label share their browsing data');
+    await dialog(page).getByText('Other', { exact: true }).click();
+    expect(await dialog(page).locator('.ant-switch-checked').count()).toBe(0);
+  });
+
+  interface Typed {
+    link?: string;
+    name?: string;
+    userAgent?: string;
+    size?: string;
+    width?: string;
+  }
+
+  const refusals: [string, Typed, string][] = [
+    ['no name', { link: 'SITE/a' }, 'Please enter the name'],
+    ['no link', { name: 'A' }, 'Please enter the link'],
+    ['a javascript: link', { name: 'A', link: 'javascript:alert(document.cookie)' }, 'Invalid URL: it must be http(s):// followed by a host name'],
+    ['a file: link', { name: 'A', link: 'file:///etc/passwd' }, 'Invalid URL: it must be http(s):// followed by a host name'],
+    ['a link without scheme', { name: 'A', link: 'www.example.com' }, 'Invalid URL: it must be http(s):// followed by a host name'],
+    ['the custom user agent left empty', { name: 'A', link: 'SITE/a', userAgent: 'Custom' }, 'Please enter the user agent'],
+    ['the custom size without a height', { name: 'A', link: 'SITE/a', size: 'Custom', width: '500' }, 'Please enter the width and height'],
+  ];
+
+  it('refuses a save that misses a check, with its message, keeping the dialog and the board', async () => {
+    const { page } = await start();
+    const before = JSON.stringify(stored(current!));
+    for (const [name, form, expected] of refusals) {
+      await call(page, 'showModal');
+      if (form.link) await field(page, 'Link').fill(form.link.replace('SITE', site.origin));
+      if (form.name) await field(page, 'Name').fill(form.name);
+      if (form.userAgent) await choose(page, 'User Agent', form.userAgent);
+      if (form.size) await choose(page, 'Size', form.size);
+      if (form.width) await dialog(page).getByPlaceholder('Width').fill(form.width);
+      await save(page);
+      expect(await toast(page), name).toBe(expected);
+      expect(await dialog(page).isVisible(), name).toBe(true);
+      await dialog(page).getByRole('button', { name: 'Cancel' }).click();
+      await closed(page);
+    }
+    expect(JSON.stringify(stored(current!))).toBe(before);
+  });
+
+  it('adds a webapp last in its group, keeps width and height only for the custom size, and refuses a title twice in a group', async () => {
+    const { page } = await start();
+    await call(page, 'showModal');
+    await field(page, 'Link').fill(`${site.origin}/app`);
+    await field(page, 'Name').fill('DeepL');
+    await save(page);
+    // "DeepL" is in the first group already; the same title elsewhere is fine.
+    expect(await toast(page)).toBe('WebApp exists');
+    await choose(page, 'Category', 'Work');
+    await choose(page, 'Size', 'Custom');
+    await dialog(page).getByPlaceholder('Width').fill('500');
+    await dialog(page).getByPlaceholder('Height').fill('256');
+    await save(page);
+    await closed(page);
+
+    const added = groupOf(stored(current!), workId).webapps.at(-1)!;
+    expect(added).toMatchObject({ title: 'DeepL', url: `${site.origin}/app`, size: 'CustomResponse', width: '500', height: '256', uaType: 'windowsChrome', opacity: 1 });
+    expect(added.label).toMatch(/^[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}$/);
+    expect(added.useragent).toContain('Windows NT 10.0');
+    // The icon follows the link: nothing of its own is stored.
+    expect(added).not.toHaveProperty('icon');
+    expect(JSON.parse((await page.evaluate(() => localStorage.getItem('quenda-last-group')))!)).toBe(workId);
+
+    // Another size drops width and height at the next save.
+    await call(page, 'handleEdit', workId, added.label);
+    await choose(page, 'Size', 'Nest Hub (1024x600)');
+    await save(page);
+    await closed(page);
+    const edited = groupOf(stored(current!), workId).webapps.at(-1)!;
+    expect(edited.size).toBe('NestHub');
+    expect(edited).not.toHaveProperty('width');
+    expect(edited).not.toHaveProperty('height');
+  });
+
+  it('edits a webapp in place, keeping the pin, the position and the language; another group takes it last', async () => {
+    const { page } = await start();
+    await call(page, 'handleEdit', 'featured', 'notion');
+    expect(await dialog(page).locator('.ant-modal-title').textContent()).toBe('Edit WebApp');
+    expect(await field(page, 'Name').inputValue()).toBe('Notion');
+    await field(page, 'Name').fill('Notion Notes');
+    await save(page);
+    await closed(page);
+    let featured = groupOf(stored(current!), 'featured');
+    expect(featured.webapps.map((w) => w.title)).toEqual(['DeepL', 'Notion Notes']);
+    expect(featured.webapps[1]).toMatchObject({ label: 'notion', isTop: true, x: 40, y: 60, lang: 'ja' });
+
+    await call(page, 'handleEdit', 'featured', 'notion');
+    await choose(page, 'Category', 'Work');
+    await save(page);
+    await closed(page);
+    featured = groupOf(stored(current!), 'featured');
+    const work = groupOf(stored(current!), workId);
+    expect(featured.webapps.map((w) => w.label)).toEqual(['deepl']);
+    expect(work.webapps.map((w) => w.label)).toEqual(['u1', 'notion']);
+    expect(work.webapps[1]).toMatchObject({ isTop: true, x: 40, y: 60, lang: 'ja' });
+    // The moved webapp is mirrored under its new window label.
+    expect(JSON.parse((await page.evaluate((key) => localStorage.getItem(key), `qd-${workId}-notion`))!)).toMatchObject({ title: 'Notion Notes' });
+  });
+
+  it('fills the name from the page title only while the user has not typed one', async () => {
+    const { page } = await start();
+    const link = `${site.origin}/page`;
+    await call(page, 'showModal');
+    await field(page, 'Link').fill(link);
+    await field(page, 'Name').click();
+    await expect.poll(() => field(page, 'Name').inputValue()).toBe('Local Page');
+
+    // A name the user typed stays when the link is left again.
+    await field(page, 'Name').fill('My name');
+    await field(page, 'Link').fill(`${link}?again`);
+    await field(page, 'Name').click();
+    await expect.poll(() => site.received.filter((r) => r.path === '/page').length).toBe(2);
+    await page.waitForTimeout(300);
+    expect(await field(page, 'Name').inputValue()).toBe('My name');
+  });
+
+  it('drops a page title that arrives after the dialog was closed and opened again', async () => {
+    const held: ServerResponse[] = [];
+    site.route('/slow', (_request, response) => void held.push(response));
+    const { page } = await start();
+    await call(page, 'showModal');
+    await field(page, 'Link').fill(`${site.origin}/slow`);
+    await field(page, 'Name').click();
+    await expect.poll(() => held.length).toBe(1);
+    await dialog(page).getByRole('button', { name: 'Cancel' }).click();
+    await closed(page);
+    await call(page, 'showModal');
+    await dialog(page).waitFor();
+    held[0].writeHead(200, { 'content-type': 'text/html' });
+    held[0].end('<title>Late Title</title>');
+    await page.waitForTimeout(500);
+    expect(await field(page, 'Name').inputValue()).toBe('');
+    expect(await field(page, 'Link').inputValue()).toBe('');
+  });
+
+  it('stores a custom icon only while the custom-icon switch is on, and the site icon follows the link otherwise', async () => {
+    const { page } = await start();
+    await call(page, 'showModal');
+    const second = site.origin.replace('127.0.0.1', 'localhost');
+    await field(page, 'Link').fill(`${site.origin}/first`);
+    await field(page, 'Name').fill('Icons');
+    // The favicon service built the icon: the avatar shows the site icon of the link.
+    await expect.poll(() => dialog(page).locator('[data-testid="url-icon-avatar"] img').getAttribute('src')).toBe(`${site.origin}/127.0.0.1?time=1700000000000`);
+    // A new link while the switch is off: the icon goes with the link.
+    await field(page, 'Link').fill(`${second}/second`);
+    await save(page);
+    await closed(page);
+    let added = groupOf(stored(current!), 'featured').webapps.at(-1)!;
+    expect(added.url).toBe(`${second}/second`);
+    expect(added).not.toHaveProperty('icon');
+
+    await call(page, 'handleEdit', 'featured', added.label);
+    await dialog(page).locator('[data-testid="url-icon-avatar"]').click();
+    await field(page, 'Custom Icon').fill(`${site.origin}/mine.svg`);
+    await save(page);
+    await closed(page);
+    added = groupOf(stored(current!), 'featured').webapps.at(-1)!;
+    expect(added.icon).toBe(`${site.origin}/mine.svg`);
+  });
+
+  it('falls back to the first group when the remembered one is gone, and says so', async () => {
+    const { page } = await start({ storage: { 'quenda-last-group': JSON.stringify('deleted-group') } });
+    await call(page, 'showModal');
+    expect(await toast(page)).toBe('The group chosen last time no longer exists; the first group is selected.');
+    expect(await dialog(page).locator('.ant-select-content').first().textContent()).toBe('Featured');
+    expect(JSON.parse((await page.evaluate(() => localStorage.getItem('quenda-last-group')))!)).toBe('featured');
+  });
+});
+
+describe.skipIf(!haveChromium)('tile actions', { timeout: 30_000 }, () => {
+  it('opens only web links in the system browser and centres only open windows', async () => {
+    const { page, platform } = await start({
+      groups: [{ id: 'other', name: 'other', icon: 'other', webapps: [{ label: 'bad', title: 'Bad', url: 'javascript:alert(1)' }, { label: 'ok', title: 'OK', url: 'https://ok.example/' }] }],
+    });
+    const opened: unknown[] = [];
+    platform.bridge.on('shell:open', (args) => void opened.push(args.path));
+    platform.bridge.on('window:get_all_windows', () => ['main', 'qd-other-ok']);
+    platform.bridge.on('window:center', () => null);
+    platform.bridge.on('window:set_focus', () => null);
+
+    await call(page, 'openDefaultBrowser', 'other', 'bad');
+    expect(await toast(page)).toBe('Invalid URL: it must be http(s):// followed by a host name');
+    await call(page, 'openDefaultBrowser', 'other', 'ok');
+    expect(opened).toEqual(['https://ok.example/']);
+
+    await call(page, 'centerShow', 'other', 'ok');
+    expect(platform.commands().filter((c) => c === 'window:center' || c === 'window:set_focus')).toEqual(['window:center', 'window:set_focus']);
+    await call(page, 'centerShow', 'other', 'bad');
+    expect(await toast(page)).toBe('Window not open');
+  });
+});

@@ -1,0 +1,170 @@
+// The webapp editor's form as plain data: its defaults, its checks, and the records it makes. A
+// new webapp is built field by field from the form; an edited one is the stored record with the
+// form's fields laid over it, so what the form does not hold (the pin, the window position, a
+// catalogue entry's language, ...) survives the edit.
+import { siteIconUrl } from '../data/favicon';
+import type { CategoryOption, Webapp } from '../data/types';
+import { isWebLink } from '../data/webLink';
+import type { TextKey } from '../i18n/tables';
+
+export const customSizeKey = 'CustomResponse';
+export const customUserAgentKey = 'custom';
+export const defaultSizeKey = 'NestHubMax';
+export const defaultUserAgentKey = 'windowsChrome';
+
+export interface WebappFormValues {
+  // Only while editing: the edited webapp's label.
+  label?: string;
+  url: string;
+  // The icon address shown; the user's own while `customIcon` is on.
+  icon: string;
+  customIcon: boolean;
+  title: string;
+  // The group id.
+  category: string;
+  uaType: string;
+  useragent: string;
+  size: string;
+  // Logical pixels, as the decimal text typed; used only with the custom size.
+  width: string;
+  height: string;
+  opacity: number;
+  jsScript: string;
+  accountMultiLabel: string;
+  defaultBrowser: boolean;
+  allowNewTab: boolean;
+}
+
+export function defaultFormValues(category: string, defaultUserAgent: string): WebappFormValues {
+  return {
+    url: '',
+    icon: '',
+    customIcon: false,
+    title: '',
+    category,
+    uaType: defaultUserAgentKey,
+    useragent: defaultUserAgent,
+    size: defaultSizeKey,
+    width: '',
+    height: '',
+    opacity: 1,
+    jsScript: '',
+    accountMultiLabel: '',
+    defaultBrowser: false,
+    allowNewTab: false,
+  };
+}
+
+// The group a new webapp starts in: the one chosen last, or the first group while none was
+// chosen. A remembered group that has gone since is replaced by the first one (`fellBack`), so
+// the user is told instead of meeting a dialog that cannot save.
+export function startGroup(lastGroup: string, categories: readonly CategoryOption[]): { category: string; fellBack: boolean } {
+  const first = categories[0]?.value ?? '';
+  if (lastGroup === '') return { category: first, fellBack: false };
+  if (categories.some((option) => option.value === lastGroup)) return { category: lastGroup, fellBack: false };
+  return { category: first, fellBack: first !== '' };
+}
+
+function blank(text: string | undefined): boolean {
+  return text === undefined || text === '';
+}
+
+// The first check the form fails, as the text key of its message; null when it may be saved.
+export function checkWebappForm(values: WebappFormValues): TextKey | null {
+  if (blank(values.title)) return 'nameRequired';
+  if (blank(values.url?.trim())) return 'linkRequired';
+  if (!isWebLink(values.url.trim())) return 'invalidURL';
+  if (values.uaType === customUserAgentKey && blank(values.useragent)) return 'userAgentRequired';
+  if (values.size === customSizeKey && (blank(values.width) || blank(values.height))) return 'customResponseSize';
+  return null;
+}
+
+// The icon a saved webapp keeps of its own. While the custom-icon switch is off the icon follows
+// the link as it is when saved, so nothing is stored and every reader takes the site icon of the
+// link; a custom icon that is empty or equals that site icon is not stored either.
+export function ownIcon(values: WebappFormValues): string | undefined {
+  if (!values.customIcon) return undefined;
+  const icon = values.icon?.trim() ?? '';
+  if (icon === '' || icon === siteIconUrl(values.url.trim())) return undefined;
+  return icon;
+}
+
+// The fields the form owns in a record, in the order an edited record lists them.
+function formFields(values: WebappFormValues): Partial<Webapp> {
+  const fields: Partial<Webapp> = {
+    title: values.title,
+    url: values.url.trim(),
+    useragent: values.useragent ?? '',
+    uaType: values.uaType,
+    size: values.size,
+  };
+  if (values.size === customSizeKey && !blank(values.width) && !blank(values.height)) {
+    fields.width = String(values.width);
+    fields.height = String(values.height);
+  }
+  fields.opacity = values.opacity;
+  const icon = ownIcon(values);
+  if (icon !== undefined) fields.icon = icon;
+  fields.jsScript = values.jsScript ?? '';
+  fields.defaultBrowser = values.defaultBrowser === true;
+  fields.accountMultiLabel = (values.accountMultiLabel ?? '').trim();
+  fields.allowNewTab = values.allowNewTab === true;
+  return fields;
+}
+
+// The fields that only the form sets: an edit drops them when the form leaves them out (a size
+// other than the custom one has no width and height; an icon that follows the link is absent).
+const formOwned = new Set(['label', 'title', 'url', 'useragent', 'uaType', 'size', 'width', 'height', 'opacity', 'icon', 'jsScript', 'defaultBrowser', 'accountMultiLabel', 'allowNewTab']);
+
+export function newWebapp(values: WebappFormValues, label: string): Webapp {
+  const { title, url, useragent, uaType, size, opacity, width, height, icon, ...rest } = formFields(values);
+  return {
+    label,
+    title: title as string,
+    url: url as string,
+    useragent,
+    uaType,
+    size,
+    opacity,
+    ...(width !== undefined ? { width, height } : {}),
+    ...(icon !== undefined ? { icon } : {}),
+    ...rest,
+  };
+}
+
+// The stored record with the form laid over it: the label stays, the form's fields are the
+// form's, and every other field of the stored record (isTop, x, y, lang, ...) is kept.
+export function editedWebapp(stored: Webapp, values: WebappFormValues): Webapp {
+  const kept = Object.fromEntries(Object.entries(stored).filter(([field]) => !formOwned.has(field)));
+  return { label: stored.label, ...formFields(values), ...kept } as Webapp;
+}
+
+// The form for a stored webapp of a group. The user agent is the stored one, or the text of its
+// preset when the record has none; the icon is the record's own when it has one that differs
+// from the site icon of its link (the custom-icon switch on), else the site icon (switch off; an
+// empty icon of an older record is taken as none).
+export function formValuesOf(webapp: Webapp, groupId: string, presetUserAgent: (uaType: string) => string, defaults: WebappFormValues): WebappFormValues {
+  const uaType = typeof webapp.uaType === 'string' && webapp.uaType !== '' ? webapp.uaType : defaultUserAgentKey;
+  const size = typeof webapp.size === 'string' && webapp.size !== '' ? webapp.size : defaultSizeKey;
+  const linkIcon = siteIconUrl(webapp.url);
+  const hasOwnIcon = typeof webapp.icon === 'string' && webapp.icon !== '' && webapp.icon !== linkIcon;
+  return {
+    ...defaults,
+    label: webapp.label,
+    title: webapp.title ?? '',
+    url: webapp.url ?? '',
+    category: groupId,
+    uaType,
+    useragent: typeof webapp.useragent === 'string' && webapp.useragent !== '' ? webapp.useragent : presetUserAgent(uaType),
+    size,
+    width: size === customSizeKey && webapp.width !== undefined ? String(webapp.width) : '',
+    height: size === customSizeKey && webapp.height !== undefined ? String(webapp.height) : '',
+    opacity: typeof webapp.opacity === 'number' ? webapp.opacity : 1,
+    customIcon: hasOwnIcon,
+    icon: hasOwnIcon ? (webapp.icon as string) : linkIcon,
+    jsScript: webapp.jsScript ?? '',
+    defaultBrowser: webapp.defaultBrowser === true,
+    accountMultiLabel: webapp.accountMultiLabel ?? '',
+    allowNewTab: webapp.allowNewTab === true,
+  };
+}

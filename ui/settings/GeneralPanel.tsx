@@ -1,0 +1,84 @@
+// The general tab of the settings sheet: start with the system, edge hiding, multiple accounts,
+// the four shortcut recorders, the automatic backup, and reset, import and export of the board.
+import { QuestionCircleOutlined } from '@ant-design/icons';
+import { Divider, Form, message, Switch, Tooltip } from 'antd';
+import { useTranslation } from 'react-i18next';
+import { logger } from '../app/logger';
+import { useLocalStorageState } from '../app/useLocalStorageState';
+import type { AppsRecord, Group } from '../data/types';
+import { useOsType } from '../launcher';
+import { BackupFields } from './BackupFields';
+import { BoardDataButtons } from './BoardDataButtons';
+import { ShortcutRecorder } from './ShortcutRecorder';
+import { shortcutRecorders, type ShortcutTexts } from './shortcutSlots';
+import { useAutoStart } from './useAutoStart';
+
+export const edgeHideKey = 'windowEdgeHideSingle';
+export const accountMultiKey = 'accountMulti';
+
+interface Props {
+  shortcuts: ShortcutTexts;
+  getApps(): Promise<AppsRecord | null>;
+  setGroups(groups: Group[]): Promise<AppsRecord | null>;
+  resetApp(): Promise<void>;
+}
+
+export function GeneralPanel({ shortcuts, getApps, setGroups, resetApp }: Props) {
+  const { t } = useTranslation();
+  const [messageApi, messageHolder] = message.useMessage();
+  const goos = useOsType();
+  const autoStart = useAutoStart();
+  const [edgeHide, setEdgeHide] = useLocalStorageState<boolean>(edgeHideKey, false);
+  const [accountMulti, setAccountMulti] = useLocalStorageState<boolean>(accountMultiKey, true);
+  logger.info('【General】rending...');
+
+  const edgeHideTip = `${t('windowEdgeHideTip')}${goos !== '' && goos !== 'Windows' ? t('appNeedAddAccessibility') : ''}${t('supportMainScreen')}`;
+
+  const onStartWithSystem = async (on: boolean) => {
+    if (!(await autoStart.handleStartWithSystemChange(on))) void messageApi.error(t('startWithSystemFailed'));
+  };
+
+  return (
+    <Form labelCol={{ span: 10 }} wrapperCol={{ span: 14 }} labelAlign="start" colon={false} className="general-panel">
+      {messageHolder}
+      <Form.Item label={t('startWithSystem')}>
+        <Switch
+          checked={autoStart.enabled === true}
+          loading={autoStart.busy || autoStart.enabled === null}
+          onChange={(on) => void onStartWithSystem(on)}
+          data-testid="start-with-system"
+        />
+      </Form.Item>
+      <Form.Item
+        label={
+          <Tooltip title={edgeHideTip}>
+            <span>
+              {t('windowEdgeHide')} <QuestionCircleOutlined />
+            </span>
+          </Tooltip>
+        }
+      >
+        <Switch checked={edgeHide === true} onChange={(on) => setEdgeHide(on)} data-testid="edge-hide" />
+      </Form.Item>
+      {goos === 'Windows' && (
+        <Form.Item label={t('accountMultiOpen')}>
+          <Switch checked={accountMulti === true} onChange={(on) => setAccountMulti(on)} data-testid="account-multi" />
+        </Form.Item>
+      )}
+      {shortcutRecorders.map(({ key, label }) => (
+        <Form.Item key={key} label={t(label)} htmlFor={`shortcut-${key}`}>
+          <ShortcutRecorder
+            id={`shortcut-${key}`}
+            value={shortcuts[key].value}
+            onChange={shortcuts[key].set}
+            onRefused={(reason) => void messageApi.error({ content: t(reason), key: 'shortcut-refused' })}
+          />
+        </Form.Item>
+      ))}
+      <Divider>{t('autoBackup')}</Divider>
+      <BackupFields />
+      <Divider />
+      <BoardDataButtons getApps={getApps} setGroups={setGroups} resetApp={resetApp} />
+    </Form>
+  );
+}

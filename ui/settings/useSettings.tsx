@@ -1,0 +1,64 @@
+// The settings sheet of the main page: `SettingsRef` (the settings icon, which shows or hides the
+// sheet), `SettingsSideSheetRef` (the sheet, placed by the home screen) and `showSettings`. The
+// tab last chosen stays chosen while the page lives.
+import { SettingOutlined } from '@ant-design/icons';
+import { useCallback, useState, type ReactElement } from 'react';
+import { useAppsStore } from '../data/useAppsStore';
+import { check } from '../platform/updater';
+import { FaqPanel } from './FaqPanel';
+import { GeneralPanel } from './GeneralPanel';
+import { SettingsSheet, type SettingsTab } from './SettingsSheet';
+import { SupportPanel } from './SupportPanel';
+import { useShortcutTexts } from './useShortcutTexts';
+import { VersionPanel } from './VersionPanel';
+
+export interface Settings {
+  SettingsRef: ReactElement;
+  SettingsSideSheetRef: ReactElement;
+  showSettings(): void;
+}
+
+// The shortcut texts are read while the sheet is open: the general panel's own use of them.
+function GeneralTab(props: Omit<Parameters<typeof GeneralPanel>[0], 'shortcuts'>) {
+  const shortcuts = useShortcutTexts();
+  return <GeneralPanel shortcuts={shortcuts} {...props} />;
+}
+
+async function checkUpdate(): Promise<'latest' | void> {
+  return (await check()) ? undefined : 'latest';
+}
+
+export function useSettings(): Settings {
+  const [open, setOpen] = useState(false);
+  const [tab, setTab] = useState<SettingsTab>('appearance');
+  const { getApps, setGroups, resetApp } = useAppsStore({ needInit: false });
+  const showSettings = useCallback(() => setOpen((shown) => !shown), []);
+
+  const SettingsRef = (
+    <SettingOutlined
+      role="button"
+      aria-label="settings"
+      className="settings-entry"
+      style={{ fontSize: 24, cursor: 'pointer' }}
+      onClick={showSettings}
+    />
+  );
+
+  const SettingsSideSheetRef = (
+    <SettingsSheet
+      open={open}
+      tab={tab}
+      onTabChange={setTab}
+      onClose={() => setOpen(false)}
+      panels={{
+        appearance: () => null,
+        general: () => <GeneralTab getApps={getApps} setGroups={setGroups} resetApp={resetApp} />,
+        support: () => <SupportPanel />,
+        version: () => <VersionPanel checkUpdate={checkUpdate} />,
+        faq: () => <FaqPanel />,
+      }}
+    />
+  );
+
+  return { SettingsRef, SettingsSideSheetRef, showSettings };
+}
