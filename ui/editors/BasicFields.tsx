@@ -14,7 +14,7 @@ import {
 import { useTranslation } from 'react-i18next';
 import { FieldLabel } from './FieldLabel';
 import { UrlIconAvatar } from './UrlIconAvatar';
-import { customSizeKey, customUserAgentKey } from './webappForm';
+import { customSizeKey, customUserAgentKey } from '../launcher';
 
 export interface SelectOption {
   value: string;
@@ -62,16 +62,16 @@ export function BasicFields(props: Props) {
         <Input suffix={props.titleLoading ? <Spin size="small" style={{ color: '#45b787' }} /> : <span />} />
       </Form.Item>
       <Form.Item name="category" label={<FieldLabel icon={<AppstoreOutlined />} text={t('category')} />} hidden={hidden}>
-        <Select options={props.categoryOptions} onChange={props.onCategoryChange} style={{ width: '100%' }} />
+        <Select options={props.categoryOptions} onChange={props.onCategoryChange} style={{ width: '100%' }} virtual={false} />
       </Form.Item>
       <Form.Item name="uaType" label={<FieldLabel icon={<GlobalOutlined />} text={t('useragent')} />} hidden={hidden}>
-        <Select options={props.userAgentOptions} onChange={props.onUserAgentChange} listHeight={200} />
+        <Select options={props.userAgentOptions} onChange={props.onUserAgentChange} listHeight={200} virtual={false} />
       </Form.Item>
       <Form.Item name="useragent" wrapperCol={{ offset: 8, span: 16 }} hidden={hidden || props.uaType !== customUserAgentKey}>
         <Input.TextArea autoSize={{ minRows: 1, maxRows: 3 }} />
       </Form.Item>
       <Form.Item name="size" label={<FieldLabel icon={<ExpandOutlined />} text={t('size')} />} hidden={hidden}>
-        <Select options={props.sizeOptions} />
+        <Select options={props.sizeOptions} virtual={false} />
       </Form.Item>
       <Form.Item wrapperCol={{ offset: 8, span: 16 }} hidden={hidden || props.size !== customSizeKey} style={{ marginBottom: 0 }}>
         <div style={{ display: 'flex', gap: 8 }}>

@@ -1,20 +1,20 @@
 // The window launcher's size and user-agent presets as the editor's select options, in table
 // order: a size shows its name and, when it has both, " (" width "x" height ")".
-import { deviceSizePresets, userAgentPresets } from '../launcher';
+import { deviceSizePresets, findUserAgentPreset, userAgentPresets } from '../launcher';
 import type { SelectOption } from './BasicFields';
 
 export function sizeOptions(): SelectOption[] {
-  return Object.entries(deviceSizePresets).map(([value, preset]) => ({
-    value,
+  return deviceSizePresets().map((preset) => ({
+    value: preset.key,
     label: preset.width && preset.height ? `${preset.name} (${preset.width}x${preset.height})` : preset.name,
   }));
 }
 
 export function userAgentOptions(): SelectOption[] {
-  return Object.entries(userAgentPresets).map(([value, preset]) => ({ value, label: preset.name }));
+  return userAgentPresets().map((preset) => ({ value: preset.key, label: preset.name }));
 }
 
 // The user-agent text of a preset; the empty text for the custom preset or an unknown key.
 export function presetUserAgent(key: string): string {
-  return (userAgentPresets as Record<string, { value: string } | undefined>)[key]?.value ?? '';
+  return findUserAgentPreset(key)?.value ?? '';
 }

@@ -12,14 +12,14 @@ import { categoriesKey } from '../data/appsStore';
 import { faviconTimeKey, requestFavicon, siteIconUrl } from '../data/favicon';
 import type { AppsRecord, CategoryOption, Group } from '../data/types';
 import { isWebLink } from '../data/webLink';
-import { useOsType } from '../launcher';
+import { defaultUserAgentKey, useGoos } from '../launcher';
 import { Openings, mayFillTitle } from './openings';
 import { fetchPageTitle } from './pageTitle';
 import { presetUserAgent, sizeOptions, userAgentOptions } from './presetOptions';
 import { addWebapp, editWebapp } from './saveWebapp';
 import * as tileActions from './tileActions';
 import { WebappEditorDialog, type EditorTab } from './WebappEditorDialog';
-import { checkWebappForm, defaultFormValues, defaultUserAgentKey, formValuesOf, startGroup, type WebappFormValues } from './webappForm';
+import { checkWebappForm, defaultFormValues, formValuesOf, startGroup, type WebappFormValues } from './webappForm';
 
 export const lastGroupKey = 'quenda-last-group';
 
@@ -43,7 +43,7 @@ export function useWebappEditor({ categories, getApps, setGroups }: WebappEditor
   const { t } = useTranslation();
   const [messageApi, messageHolder] = message.useMessage();
   const [form] = Form.useForm<WebappFormValues>();
-  const goos = useOsType();
+  const { goos } = useGoos();
   const [open, setOpen] = useState(false);
   const [isEdit, setIsEdit] = useState(false);
   const [mode, setMode] = useState<EditorTab>(1);

@@ -7,7 +7,9 @@ import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it } from
 import type { AppsRecord, Group } from '../data/types';
 import { useBrowserFixture, type FixturePage } from '../testing/browserFixture';
 import { haveChromium, warnWithoutChromium } from '../testing/chromium';
+import { installFakeWindows } from '../testing/fakeWindows';
 import { reply, startTestServer, type TestServer } from '../testing/httpServer';
+import { chooseOption, nextToast } from '../testing/widgetPage';
 
 warnWithoutChromium('webapp editor tests');
 
@@ -81,20 +83,8 @@ function call(page: Page, operation: string, ...args: unknown[]) {
 const dialog = (page: Page) => page.locator('.webapp-editor');
 const field = (page: Page, label: string) => dialog(page).getByLabel(label, { exact: true });
 
-async function choose(page: Page, label: string, option: string) {
-  await field(page, label).click();
-  await page.locator(`.ant-select-dropdown:visible .ant-select-item-option[title="${option}"]`).click();
-}
-
-// The next message the page shows (each is read once).
-async function toast(page: Page): Promise<string> {
-  const notice = page.locator('.ant-message-notice:not([data-read])').first();
-  await notice.waitFor();
-  return notice.evaluate((element) => {
-    element.setAttribute('data-read', '');
-    return element.textContent ?? '';
-  });
-}
+const choose = (page: Page, label: string, option: string) => chooseOption(page, field(page, label), option);
+const toast = nextToast;
 
 async function save(page: Page) {
   await dialog(page).getByRole('button', { name: 'OK' }).click();
@@ -295,9 +285,9 @@ describe.skipIf(!haveChromium)('tile actions', { timeout: 30_000 }, () => {
     });
     const opened: unknown[] = [];
     platform.bridge.on('shell:open', (args) => void opened.push(args.path));
-    platform.bridge.on('window:get_all_windows', () => ['main', 'qd-other-ok']);
-    platform.bridge.on('window:center', () => null);
-    platform.bridge.on('window:set_focus', () => null);
+    const windows = installFakeWindows(platform.bridge);
+    windows.add('main');
+    const webapp = windows.add('qd-other-ok', { focused: false });
 
     await call(page, 'openDefaultBrowser', 'other', 'bad');
     expect(await toast(page)).toBe('Invalid URL: it must be http(s):// followed by a host name');
@@ -305,6 +295,7 @@ describe.skipIf(!haveChromium)('tile actions', { timeout: 30_000 }, () => {
     expect(opened).toEqual(['https://ok.example/']);
 
     await call(page, 'centerShow', 'other', 'ok');
+    expect(webapp).toMatchObject({ centred: true, focused: true });
     expect(platform.commands().filter((c) => c === 'window:center' || c === 'window:set_focus')).toEqual(['window:center', 'window:set_focus']);
     await call(page, 'centerShow', 'other', 'bad');
     expect(await toast(page)).toBe('Window not open');

@@ -6,11 +6,7 @@ import { siteIconUrl } from '../data/favicon';
 import type { CategoryOption, Webapp } from '../data/types';
 import { isWebLink } from '../data/webLink';
 import type { TextKey } from '../i18n/tables';
-
-export const customSizeKey = 'CustomResponse';
-export const customUserAgentKey = 'custom';
-export const defaultSizeKey = 'NestHubMax';
-export const defaultUserAgentKey = 'windowsChrome';
+import { customSizeKey, customUserAgentKey, defaultSizeKey, defaultUserAgentKey } from '../launcher';
 
 export interface WebappFormValues {
   // Only while editing: the edited webapp's label.

@@ -6,7 +6,7 @@ import { useTranslation } from 'react-i18next';
 import { logger } from '../app/logger';
 import { useLocalStorageState } from '../app/useLocalStorageState';
 import type { AppsRecord, Group } from '../data/types';
-import { useOsType } from '../launcher';
+import { accountMultiKey, useGoos } from '../launcher';
 import { BackupFields } from './BackupFields';
 import { BoardDataButtons } from './BoardDataButtons';
 import { ShortcutRecorder } from './ShortcutRecorder';
@@ -14,7 +14,6 @@ import { shortcutRecorders, type ShortcutTexts } from './shortcutSlots';
 import { useAutoStart } from './useAutoStart';
 
 export const edgeHideKey = 'windowEdgeHideSingle';
-export const accountMultiKey = 'accountMulti';
 
 interface Props {
   shortcuts: ShortcutTexts;
@@ -26,7 +25,7 @@ interface Props {
 export function GeneralPanel({ shortcuts, getApps, setGroups, resetApp }: Props) {
   const { t } = useTranslation();
   const [messageApi, messageHolder] = message.useMessage();
-  const goos = useOsType();
+  const { goos } = useGoos();
   const autoStart = useAutoStart();
   const [edgeHide, setEdgeHide] = useLocalStorageState<boolean>(edgeHideKey, false);
   const [accountMulti, setAccountMulti] = useLocalStorageState<boolean>(accountMultiKey, true);
@@ -39,7 +38,7 @@ export function GeneralPanel({ shortcuts, getApps, setGroups, resetApp }: Props)
   };
 
   return (
-    <Form labelCol={{ span: 10 }} wrapperCol={{ span: 14 }} labelAlign="start" colon={false} className="general-panel">
+    <Form labelCol={{ span: 10 }} wrapperCol={{ span: 14 }} labelAlign="start" labelWrap colon={false} className="general-panel">
       {messageHolder}
       <Form.Item label={t('startWithSystem')}>
         <Switch
@@ -71,7 +70,7 @@ export function GeneralPanel({ shortcuts, getApps, setGroups, resetApp }: Props)
             id={`shortcut-${key}`}
             value={shortcuts[key].value}
             onChange={shortcuts[key].set}
-            onRefused={(reason) => void messageApi.error({ content: t(reason), key: 'shortcut-refused' })}
+            onRefused={(reason) => void messageApi.error(t(reason))}
           />
         </Form.Item>
       ))}

@@ -13,6 +13,7 @@ import {
 import { Drawer, Tabs, Typography } from 'antd';
 import type { ReactNode } from 'react';
 import { useTranslation } from 'react-i18next';
+import './settings.css';
 
 export type SettingsTab = 'appearance' | 'general' | 'support' | 'version' | 'faq';
 
@@ -45,7 +46,7 @@ export function SettingsSheet({ open, tab, onTabChange, onClose, panels }: Props
       destroyOnHidden
       closable={{ placement: 'end' }}
       rootClassName="settings-sheet"
-      styles={{ header: { padding: '16px 32px' }, body: { padding: '8px 16px 16px 0' } }}
+      styles={{ header: { padding: '16px 32px' }, body: { padding: '8px 0 0 0' } }}
       title={
         <Typography.Title level={4} style={{ margin: 0, display: 'flex', alignItems: 'center', gap: 8 }}>
           <SettingOutlined style={{ fontSize: 24 }} />
@@ -69,7 +70,7 @@ export function SettingsSheet({ open, tab, onTabChange, onClose, panels }: Props
           forceRender: true,
           children: <div className={`settings-panel settings-panel-${key}`}>{panels[key]()}</div>,
         }))}
-        style={{ height: '100%' }}
+        className="settings-tabs"
       />
     </Drawer>
   );

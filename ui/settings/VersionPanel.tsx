@@ -61,8 +61,16 @@ export function VersionPanel({ checkUpdate }: Props) {
           items={file.changes.map((change, index) => ({
             key: `${change.type}-${index}`,
             color: index === 0 ? 'green' : 'gray',
-            title: change.type,
-            content: <span style={{ whiteSpace: 'pre-wrap' }}>{localText(change.description, i18n.language, fallback)}</span>,
+            content: (
+              <div className="change-entry">
+                <div className="change-entry-type" style={{ fontWeight: 600 }}>
+                  {change.type}
+                </div>
+                <div className="change-entry-description" style={{ whiteSpace: 'pre-wrap' }}>
+                  {localText(change.description, i18n.language, fallback)}
+                </div>
+              </div>
+            ),
           }))}
         />
       )}

@@ -29,9 +29,13 @@ const contentTypes: Record<string, string> = {
   '.png': 'image/png',
 };
 
-const page = `<!doctype html>
-<html><head><meta charset="utf-8"><title>fixture</title></head>
+// The fixture's page: its bundle and the style sheets that the build took out of it.
+function fixturePage(styleSheets: string[]): string {
+  const links = styleSheets.map((sheet) => `<link rel="stylesheet" href="/${sheet}">`).join('');
+  return `<!doctype html>
+<html><head><meta charset="utf-8"><title>fixture</title>${links}</head>
 <body style="margin:0"><div id="root"></div><script type="module" src="/fixture.js"></script></body></html>`;
+}
 
 // The page's bridge: calls go to Node and come back as {value} or {error}; events are delivered
 // by Node through window.__quendaEmit to the listeners registered here.
@@ -129,10 +133,11 @@ export function useBrowserFixture(entry: string): BrowserFixture {
       },
     });
     server = await startTestServer();
-    server.route('/', reply(200, page, contentTypes['.html']));
-    for (const file of await filesBelow(dist)) {
-      const body = await readFile(file, 'utf8');
-      server.route(`/${relative(dist, file)}`, reply(200, body, contentTypes[extname(file)] ?? 'application/octet-stream'));
+    const built = (await filesBelow(dist)).map((file) => relative(dist, file));
+    server.route('/', reply(200, fixturePage(built.filter((file) => file.endsWith('.css'))), contentTypes['.html']));
+    for (const file of built) {
+      const body = await readFile(join(dist, file), 'utf8');
+      server.route(`/${file}`, reply(200, body, contentTypes[extname(file)] ?? 'application/octet-stream'));
     }
     browser = await launchChromium();
   }, 180_000);
