@@ -5,22 +5,16 @@ import { mkdtemp, readFile, rm } from 'node:fs/promises';
 import { createServer, type Server } from 'node:http';
 import type { AddressInfo } from 'node:net';
 import { tmpdir } from 'node:os';
-import { extname, join, normalize, resolve } from 'node:path';
+import { join, normalize, resolve } from 'node:path';
 import type { Browser, Page } from 'playwright-core';
 import { build } from 'vite';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { haveChromium, launchChromium, warnWithoutChromium } from '../testing/chromium';
+import { contentTypeOf } from '../testing/contentTypes';
 
 warnWithoutChromium('browser render test');
 
 const uiRoot = resolve(__dirname, '..');
-const types: Record<string, string> = {
-  '.html': 'text/html; charset=utf-8',
-  '.js': 'text/javascript',
-  '.css': 'text/css',
-  '.svg': 'image/svg+xml',
-  '.png': 'image/png',
-};
 
 let dist: string;
 let server: Server;
@@ -35,7 +29,7 @@ function serve(root: string): Promise<Server> {
     try {
       if (!file.startsWith(root)) throw new Error('outside');
       const body = await readFile(file);
-      response.writeHead(200, { 'content-type': types[extname(file)] ?? 'application/octet-stream' });
+      response.writeHead(200, { 'content-type': contentTypeOf(file) });
       response.end(body);
     } catch {
       response.writeHead(404).end();

@@ -10,6 +10,8 @@ import { webappWindowLabel } from '../data/windowLabel';
 import { findWindowByLabel, openInSystemBrowser } from '../launcher';
 
 export type GetApps = () => Promise<AppsRecord | null>;
+// An action on one webapp of the board, answering how it went.
+export type TileAction<Outcome> = (getApps: GetApps, groupId: string, label: string) => Promise<Outcome>;
 
 export async function findWebapp(getApps: GetApps, groupId: string, label: string): Promise<Webapp | null> {
   const record = await getApps();

@@ -12,6 +12,7 @@ import { categoriesKey } from '../data/appsStore';
 import { faviconTimeKey, requestFavicon, siteIconUrl } from '../data/favicon';
 import type { AppsRecord, CategoryOption, Group } from '../data/types';
 import { isWebLink } from '../data/webLink';
+import type { TextKey } from '../i18n/tables';
 import { defaultUserAgentKey, useGoos } from '../launcher';
 import { Openings, mayFillTitle } from './openings';
 import { fetchPageTitle } from './pageTitle';
@@ -205,19 +206,16 @@ export function useWebappEditor({ categories, getApps, setGroups }: WebappEditor
     await tileActions.refreshIcon(getApps, groupId, label);
   }, [getApps]);
 
-  const openDefaultBrowser = useCallback(
-    async (groupId: string, label: string) => {
-      if ((await tileActions.openDefaultBrowser(getApps, groupId, label)) === 'invalidURL') void messageApi.error(t('invalidURL'));
-    },
+  // A tile action whose refusal the user is told about, by the text key it answers with.
+  const toldWhen = useCallback(
+    <Outcome extends string>(action: tileActions.TileAction<Outcome>, refusal: Outcome & TextKey) =>
+      async (groupId: string, label: string) => {
+        if ((await action(getApps, groupId, label)) === refusal) void messageApi.error(t(refusal));
+      },
     [getApps, messageApi, t],
   );
-
-  const centerShow = useCallback(
-    async (groupId: string, label: string) => {
-      if ((await tileActions.centerShow(getApps, groupId, label)) === 'windowNotOpen') void messageApi.error(t('windowNotOpen'));
-    },
-    [getApps, messageApi, t],
-  );
+  const openDefaultBrowser = useMemo(() => toldWhen(tileActions.openDefaultBrowser, 'invalidURL'), [toldWhen]);
+  const centerShow = useMemo(() => toldWhen(tileActions.centerShow, 'windowNotOpen'), [toldWhen]);
 
   const WebappsModalRef = (
     <>

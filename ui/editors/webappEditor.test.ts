@@ -3,35 +3,26 @@
 // its checks, the page-title fill, and what its saves make of the board.
 import type { ServerResponse } from 'node:http';
 import type { Page } from 'playwright-core';
-import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it } from 'vitest';
+import { beforeEach, describe, expect, it } from 'vitest';
 import type { AppsRecord, Group } from '../data/types';
 import { useBrowserFixture, type FixturePage } from '../testing/browserFixture';
 import { haveChromium, warnWithoutChromium } from '../testing/chromium';
 import { installFakeWindows } from '../testing/fakeWindows';
-import { reply, startTestServer, type TestServer } from '../testing/httpServer';
+import { reply, useTestServer } from '../testing/httpServer';
 import { chooseOption, nextToast } from '../testing/widgetPage';
 
 warnWithoutChromium('webapp editor tests');
 
 const fixture = useBrowserFixture('editors/editors.fixture.tsx');
-let site: TestServer;
+const site = useTestServer();
 let current: FixturePage | undefined;
 
-beforeAll(async () => {
-  site = await startTestServer();
-});
-afterAll(() => site?.close());
 beforeEach(() => {
-  site.received.length = 0;
   site.route('/health', reply(200));
   site.route('/quenda/favicon', reply(200, '{}'));
   site.route('/page', reply(200, '<!doctype html><title> Local Page </title><body>hi</body>', 'text/html'));
   // The image server's site icons, by host.
   for (const host of ['/127.0.0.1', '/localhost']) site.route(host, reply(200, icon, 'image/svg+xml'));
-});
-afterEach(async () => {
-  await current?.close();
-  current = undefined;
 });
 
 const icon = '<svg xmlns="http://www.w3.org/2000/svg" width="16" height="16"><rect width="16" height="16" fill="#45b787"/></svg>';

@@ -3,7 +3,7 @@
 // platform: the file name in the page's locale, the file written, the checks that keep a bad
 // file off the board, and the user's say over page scripts.
 import type { Page } from 'playwright-core';
-import { afterEach, describe, expect, it } from 'vitest';
+import { describe, expect, it } from 'vitest';
 import type { AppsRecord, Group } from '../data/types';
 import { base64ToBytes } from '../platform/bytes';
 import { useBrowserFixture, type FixturePage } from '../testing/browserFixture';
@@ -14,10 +14,6 @@ warnWithoutChromium('board file tests');
 
 const fixture = useBrowserFixture('settings/settings.fixture.tsx');
 let current: FixturePage | undefined;
-afterEach(async () => {
-  await current?.close();
-  current = undefined;
-});
 
 const board: Group[] = [
   { id: 'search', name: 'search', icon: 'search', webapps: [{ label: 'google', title: 'Google', url: 'https://www.google.com/search?q={{search}}' }] },

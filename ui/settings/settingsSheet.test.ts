@@ -2,29 +2,20 @@
 // The settings sheet and its general panel in headless Chromium, over a fake platform: the tabs,
 // start at login as the system reports it, the shortcut recorders and the backup settings.
 import type { Page } from 'playwright-core';
-import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it } from 'vitest';
+import { beforeEach, describe, expect, it } from 'vitest';
 import { useBrowserFixture, type FixturePage } from '../testing/browserFixture';
 import { haveChromium, warnWithoutChromium } from '../testing/chromium';
-import { reply, startTestServer, type TestServer } from '../testing/httpServer';
+import { reply, useTestServer } from '../testing/httpServer';
 import { chooseOption, nextToast } from '../testing/widgetPage';
 
 warnWithoutChromium('settings sheet tests');
 
 const fixture = useBrowserFixture('settings/settings.fixture.tsx');
-let site: TestServer;
+const site = useTestServer();
 let current: FixturePage | undefined;
 
-beforeAll(async () => {
-  site = await startTestServer();
-});
-afterAll(() => site?.close());
 beforeEach(() => {
-  site.received.length = 0;
   site.route('/health', reply(200));
-});
-afterEach(async () => {
-  await current?.close();
-  current = undefined;
 });
 
 interface Start {

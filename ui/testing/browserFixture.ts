@@ -10,24 +10,17 @@
 //   const { page, platform } = await fixture.open({ locale: 'en-US' });
 import { mkdtemp, readdir, readFile, rm } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
-import { extname, join, relative, resolve } from 'node:path';
+import { join, relative, resolve } from 'node:path';
 import type { Browser, Page } from 'playwright-core';
 import { build } from 'vite';
-import { afterAll, beforeAll } from 'vitest';
+import { afterAll, afterEach, beforeAll } from 'vitest';
 import type { BuildSettings } from '../app/buildSettings';
 import { launchChromium } from './chromium';
+import { contentTypeOf } from './contentTypes';
 import { createFakePlatform, type FakePlatform } from './fakePlatform';
 import { reply, startTestServer, type TestServer } from './httpServer';
 
 const uiRoot = resolve(__dirname, '..');
-
-const contentTypes: Record<string, string> = {
-  '.html': 'text/html; charset=utf-8',
-  '.js': 'text/javascript',
-  '.css': 'text/css',
-  '.svg': 'image/svg+xml',
-  '.png': 'image/png',
-};
 
 // The fixture's page: its bundle and the style sheets that the build took out of it.
 function fixturePage(styleSheets: string[]): string {
@@ -134,13 +127,20 @@ export function useBrowserFixture(entry: string): BrowserFixture {
     });
     server = await startTestServer();
     const built = (await filesBelow(dist)).map((file) => relative(dist, file));
-    server.route('/', reply(200, fixturePage(built.filter((file) => file.endsWith('.css'))), contentTypes['.html']));
+    server.route('/', reply(200, fixturePage(built.filter((file) => file.endsWith('.css'))), contentTypeOf('index.html')));
     for (const file of built) {
       const body = await readFile(join(dist, file), 'utf8');
-      server.route(`/${file}`, reply(200, body, contentTypes[extname(file)] ?? 'application/octet-stream'));
+      server.route(`/${file}`, reply(200, body, contentTypeOf(file)));
     }
     browser = await launchChromium();
   }, 180_000);
+
+  // Every page a test opened goes at its end.
+  const opened = new Set<() => Promise<void>>();
+  afterEach(async () => {
+    for (const close of opened) await close();
+    opened.clear();
+  });
 
   afterAll(async () => {
     await browser?.close();
@@ -177,6 +177,8 @@ export function useBrowserFixture(entry: string): BrowserFixture {
         },
         { storage: options.storage ?? {}, settings: options.settings ?? {} },
       );
+      const close = () => context.close();
+      opened.add(close);
       await fixturePage.goto(`${server.origin}/`);
       return {
         page: fixturePage,
@@ -188,7 +190,7 @@ export function useBrowserFixture(entry: string): BrowserFixture {
           ),
         lines,
         errors,
-        close: () => context.close(),
+        close,
       };
     },
   };

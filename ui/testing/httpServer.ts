@@ -65,6 +65,35 @@ export async function closedOrigin(): Promise<string> {
   return `http://127.0.0.1:${port}`;
 }
 
+// One server for the enclosing test file or block, started once; what it received is forgotten
+// before every test.
+export function useTestServer(): TestServer {
+  let server: TestServer | undefined;
+  beforeAll(async () => {
+    server = await startTestServer();
+  });
+  afterAll(async () => {
+    await server?.close();
+  });
+  beforeEach(() => {
+    if (server) server.received.length = 0;
+  });
+  const started = (): TestServer => {
+    if (!server) throw new Error('the test server has not started');
+    return server;
+  };
+  return {
+    get origin() {
+      return started().origin;
+    },
+    get received() {
+      return started().received;
+    },
+    route: (path, answer) => started().route(path, answer),
+    close: () => started().close(),
+  };
+}
+
 // The API server and the fallback server of the interface's server choice, started once for the
 // enclosing test file or block; what each received is forgotten before every test.
 export interface ServerPair {
@@ -73,18 +102,5 @@ export interface ServerPair {
 }
 
 export function useServerPair(): ServerPair {
-  const servers = {} as ServerPair;
-  beforeAll(async () => {
-    servers.api = await startTestServer();
-    servers.fallback = await startTestServer();
-  });
-  afterAll(async () => {
-    await servers.api?.close();
-    await servers.fallback?.close();
-  });
-  beforeEach(() => {
-    servers.api.received.length = 0;
-    servers.fallback.received.length = 0;
-  });
-  return servers;
+  return { api: useTestServer(), fallback: useTestServer() };
 }
