@@ -9,6 +9,9 @@ import { useLocalStorageState } from '../app/useLocalStorageState';
 import * as dialog from '../platform/dialog';
 import { backupDefaults, backupIntervalOptions, backupSettingKeys } from './backupSettings';
 
+// The name under which the platform keeps the backup folder admitted across restarts.
+export const backupFolderName = 'backupDir';
+
 export function BackupFields() {
   const { t } = useTranslation();
   const [isBackup, setIsBackup] = useLocalStorageState<boolean>(backupSettingKeys.isBackup, backupDefaults.isBackup);
@@ -18,7 +21,8 @@ export function BackupFields() {
   const setBackupFolder = async () => {
     let picked: string | null = null;
     try {
-      picked = await dialog.open({ directory: true, multiple: false });
+      // Remembered, so the backups can go on writing there after the program starts again.
+      picked = await dialog.open({ directory: true, multiple: false, remember: backupFolderName });
     } catch (error) {
       logger.error('【选择文件夹】', error);
     }

@@ -7,13 +7,12 @@ import { logger } from '../app/logger';
 import { useLocalStorageState } from '../app/useLocalStorageState';
 import type { AppsRecord, Group } from '../data/types';
 import { accountMultiKey, useGoos } from '../launcher';
+import { edgeHideKey } from '../services/edgeHideSetting';
 import { BackupFields } from './BackupFields';
 import { BoardDataButtons } from './BoardDataButtons';
 import { ShortcutRecorder } from './ShortcutRecorder';
 import { shortcutRecorders, type ShortcutTexts } from './shortcutSlots';
 import { useAutoStart } from './useAutoStart';
-
-export const edgeHideKey = 'windowEdgeHideSingle';
 
 interface Props {
   shortcuts: ShortcutTexts;

@@ -12,7 +12,7 @@ import { useDataFile } from './useDataFile';
 interface Props {
   // The update checker's check: "latest" when no update is available; otherwise the checker
   // shows its own dialog.
-  checkUpdate(): Promise<'latest' | void>;
+  checkUpdate(): Promise<'latest' | undefined>;
 }
 
 export function VersionPanel({ checkUpdate }: Props) {

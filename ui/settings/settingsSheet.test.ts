@@ -159,7 +159,7 @@ describe.skipIf(!haveChromium)('settings sheet', { timeout: 30_000 }, () => {
     await sheet(page).getByTestId('backup-folder-pick').click();
     await expect.poll(() => folder.inputValue()).toBe('/home/user/Backups');
     expect(await local(page, 'backupDir')).toBe('/home/user/Backups');
-    expect(platform.bridge.calls.find((c) => c.command === 'dialog:open')?.args).toMatchObject({ directory: true, multiple: false });
+    expect(platform.bridge.calls.find((c) => c.command === 'dialog:open')?.args).toMatchObject({ directory: true, multiple: false, remember: 'backupDir' });
     await sheet(page).locator('.backup-folder-clear').click();
     await expect.poll(() => local(page, 'backupDir')).toBe('');
 

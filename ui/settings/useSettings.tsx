@@ -4,11 +4,11 @@
 import { SettingOutlined } from '@ant-design/icons';
 import { useCallback, useState, type ReactElement } from 'react';
 import { useAppsStore } from '../data/useAppsStore';
-import { check } from '../platform/updater';
 import { FaqPanel } from './FaqPanel';
 import { GeneralPanel } from './GeneralPanel';
 import { SettingsSheet, type SettingsTab } from './SettingsSheet';
 import { SupportPanel } from './SupportPanel';
+import { useUpdateChecker } from '../services/updateChecker';
 import { useShortcutTexts } from './useShortcutTexts';
 import { VersionPanel } from './VersionPanel';
 
@@ -24,14 +24,12 @@ function GeneralTab(props: Omit<Parameters<typeof GeneralPanel>[0], 'shortcuts'>
   return <GeneralPanel shortcuts={shortcuts} {...props} />;
 }
 
-async function checkUpdate(): Promise<'latest' | void> {
-  return (await check()) ? undefined : 'latest';
-}
-
 export function useSettings(): Settings {
   const [open, setOpen] = useState(false);
   const [tab, setTab] = useState<SettingsTab>('appearance');
   const { getApps, setGroups, resetApp } = useAppsStore({ needInit: false });
+  // The home screen's checker has checked at the page's start; the version panel checks on request.
+  const { init: checkUpdate } = useUpdateChecker({ needInit: false });
   const showSettings = useCallback(() => setOpen((shown) => !shown), []);
 
   const SettingsRef = (
