@@ -2,27 +2,42 @@
 // the four shortcut recorders, the automatic backup, and reset, import and export of the board.
 import { QuestionCircleOutlined } from '@ant-design/icons';
 import { Divider, Form, message, Switch, Tooltip } from 'antd';
+import { useRef } from 'react';
 import { useTranslation } from 'react-i18next';
 import { logger } from '../app/logger';
 import { useLocalStorageState } from '../app/useLocalStorageState';
 import type { AppsRecord, Group } from '../data/types';
 import { accountMultiKey, useGoos } from '../launcher';
 import { edgeHideKey } from '../services/edgeHideSetting';
+import { shortcutSlot, type ShortcutSlotKey } from '../services/shortcutSlots';
+import { useShortcutService } from '../services/useShortcutService';
 import { BackupFields } from './BackupFields';
 import { BoardDataButtons } from './BoardDataButtons';
 import { ShortcutRecorder } from './ShortcutRecorder';
-import { shortcutRecorders, type ShortcutTexts } from './shortcutSlots';
 import { useAutoStart } from './useAutoStart';
 
+// The recorders in the order the panel shows them.
+const recorderOrder: readonly ShortcutSlotKey[] = ['bossKey', 'toggleMainWindowKey', 'toggleWebappsKey', 'onlyHiddenAllWindowKey'];
+
 interface Props {
-  shortcuts: ShortcutTexts;
   getApps(): Promise<AppsRecord | null>;
   setGroups(groups: Group[]): Promise<AppsRecord | null>;
   resetApp(): Promise<void>;
 }
 
-export function GeneralPanel({ shortcuts, getApps, setGroups, resetApp }: Props) {
+export function GeneralPanel({ getApps, setGroups, resetApp }: Props) {
   const { t } = useTranslation();
+  // The panel's own shortcut service fills the recorders from the store and stores what they
+  // record; it registers the shortcuts anew once the keys have settled.
+  const [form] = Form.useForm();
+  const formRef = useRef(form);
+  const shortcuts = useShortcutService({ defaultInit: false, formRef });
+  const setters: Record<ShortcutSlotKey, (text: string) => Promise<boolean>> = {
+    bossKey: shortcuts.setBossKey,
+    toggleMainWindowKey: shortcuts.setToggleMainWindowKey,
+    toggleWebappsKey: shortcuts.setToggleWebappsKey,
+    onlyHiddenAllWindowKey: shortcuts.setOnlyHiddenAllWindowKey,
+  };
   const [messageApi, messageHolder] = message.useMessage();
   const { goos } = useGoos();
   const autoStart = useAutoStart();
@@ -37,7 +52,7 @@ export function GeneralPanel({ shortcuts, getApps, setGroups, resetApp }: Props)
   };
 
   return (
-    <Form labelCol={{ span: 10 }} wrapperCol={{ span: 14 }} labelAlign="start" labelWrap colon={false} className="general-panel">
+    <Form form={form} labelCol={{ span: 10 }} wrapperCol={{ span: 14 }} labelAlign="start" labelWrap colon={false} className="general-panel">
       {messageHolder}
       <Form.Item label={t('startWithSystem')}>
         <Switch
@@ -63,12 +78,11 @@ export function GeneralPanel({ shortcuts, getApps, setGroups, resetApp }: Props)
           <Switch checked={accountMulti === true} onChange={(on) => setAccountMulti(on)} data-testid="account-multi" />
         </Form.Item>
       )}
-      {shortcutRecorders.map(({ key, label }) => (
-        <Form.Item key={key} label={t(label)} htmlFor={`shortcut-${key}`}>
+      {recorderOrder.map((key) => (
+        <Form.Item key={key} name={key} label={t(shortcutSlot(key).labelKey)} htmlFor={`shortcut-${key}`}>
           <ShortcutRecorder
             id={`shortcut-${key}`}
-            value={shortcuts[key].value}
-            onChange={shortcuts[key].set}
+            onRecord={(text) => void setters[key](text)}
             onRefused={(reason) => void messageApi.error(t(reason))}
           />
         </Form.Item>

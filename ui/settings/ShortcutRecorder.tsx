@@ -9,12 +9,14 @@ import { captureShortcut, type ShortcutCapture } from './shortcutCapture';
 
 interface Props {
   id?: string;
-  value: string;
-  onChange(text: string): void;
+  // The stored shortcut (the form item gives it).
+  value?: string;
+  // A recorded combination, or "" from the clear button, for the shortcut service to store.
+  onRecord(text: string): void;
   onRefused(reason: Extract<ShortcutCapture, { kind: 'refused' }>['reason']): void;
 }
 
-export function ShortcutRecorder({ id, value, onChange, onRefused }: Props) {
+export function ShortcutRecorder({ id, value = '', onRecord, onRefused }: Props) {
   const [shown, setShown] = useState(value);
   useEffect(() => setShown(value), [value]);
 
@@ -28,7 +30,7 @@ export function ShortcutRecorder({ id, value, onChange, onRefused }: Props) {
       setShown(capture.text);
     } else if (capture.kind === 'combination') {
       setShown(capture.text);
-      if (capture.text !== value) onChange(capture.text);
+      if (capture.text !== value) onRecord(capture.text);
     } else if (!event.repeat) {
       setShown(value);
       onRefused(capture.reason);
@@ -50,7 +52,7 @@ export function ShortcutRecorder({ id, value, onChange, onRefused }: Props) {
       onDrop={(event) => event.preventDefault()}
       // Only the clear button changes the text; typing is taken by the key handler above.
       onChange={(event) => {
-        if (event.target.value === '') onChange('');
+        if (event.target.value === '') onRecord('');
       }}
       autoComplete="off"
       spellCheck={false}

@@ -4,6 +4,7 @@
 import type { Page } from 'playwright-core';
 import { beforeEach, describe, expect, it } from 'vitest';
 import { useBrowserFixture, type FixturePage } from '../testing/browserFixture';
+import { fakeGlobalShortcuts, type FakeGlobalShortcuts } from '../testing/fakeGlobalShortcuts';
 import { haveChromium, warnWithoutChromium } from '../testing/chromium';
 import { reply, useTestServer } from '../testing/httpServer';
 import { chooseOption, nextToast } from '../testing/widgetPage';
@@ -13,6 +14,7 @@ warnWithoutChromium('settings sheet tests');
 const fixture = useBrowserFixture('settings/settings.fixture.tsx');
 const site = useTestServer();
 let current: FixturePage | undefined;
+let shortcuts: FakeGlobalShortcuts;
 
 beforeEach(() => {
   site.route('/health', reply(200));
@@ -29,6 +31,7 @@ async function start({ autostart = { enabled: false }, storage = {} }: Start = {
     settings: { apiOrigin: site.origin, downloadOrigin: site.origin, fallbackOrigin: site.origin, imageOrigin: site.origin },
   });
   const { bridge } = current.platform;
+  shortcuts = fakeGlobalShortcuts(bridge);
   bridge.on('get_os_type', () => 'Windows');
   bridge.on('app:version', () => '1.4.8');
   bridge.on('autostart:is_enabled', () => autostart.enabled);
@@ -114,7 +117,9 @@ describe.skipIf(!haveChromium)('settings sheet', { timeout: 30_000 }, () => {
     await page.keyboard.up('Shift');
     await page.keyboard.up('Control');
     await expect.poll(() => storeValue('bossKey')).toBe('⌃+⇧+K');
-    expect(await boss.inputValue()).toBe('⌃+⇧+K');
+    await expect.poll(() => boss.inputValue()).toBe('⌃+⇧+K');
+    // The shortcut service registers what was recorded once the keys have settled.
+    await expect.poll(() => Array.from(shortcuts.held.keys())).toContain('Control+Shift+K');
 
     for (const [keys, message] of [
       ['F', 'A shortcut needs at least one modifier key (Ctrl, Alt, Shift or Win) and one other key.'],
@@ -127,8 +132,14 @@ describe.skipIf(!haveChromium)('settings sheet', { timeout: 30_000 }, () => {
       expect(await boss.inputValue(), keys).toBe('⌃+⇧+K');
     }
 
-    // The clear button stores the empty text for that shortcut only.
+    // Keys another shortcut holds are the shortcut service's to refuse.
     const toggleMain = sheet(page).getByLabel('Toggle Main Window Only');
+    await toggleMain.focus();
+    await page.keyboard.press('Alt+W');
+    expect(await nextToast(page)).toBe('This shortcut is already used by another action');
+    await expect.poll(() => toggleMain.inputValue()).toBe('Alt+H');
+
+    // The clear button stores the empty text for that shortcut only.
     await sheet(page).locator('.ant-input-affix-wrapper:has(#shortcut-bossKey)').getByRole('button', { name: 'Clear' }).click();
     await expect.poll(() => storeValue('bossKey')).toBe('');
     expect(await toggleMain.inputValue()).toBe('Alt+H');

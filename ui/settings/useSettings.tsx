@@ -9,19 +9,12 @@ import { GeneralPanel } from './GeneralPanel';
 import { SettingsSheet, type SettingsTab } from './SettingsSheet';
 import { SupportPanel } from './SupportPanel';
 import { useUpdateChecker } from '../services/updateChecker';
-import { useShortcutTexts } from './useShortcutTexts';
 import { VersionPanel } from './VersionPanel';
 
 export interface Settings {
   SettingsRef: ReactElement;
   SettingsSideSheetRef: ReactElement;
   showSettings(): void;
-}
-
-// The shortcut texts are read while the sheet is open: the general panel's own use of them.
-function GeneralTab(props: Omit<Parameters<typeof GeneralPanel>[0], 'shortcuts'>) {
-  const shortcuts = useShortcutTexts();
-  return <GeneralPanel shortcuts={shortcuts} {...props} />;
 }
 
 export function useSettings(): Settings {
@@ -50,7 +43,7 @@ export function useSettings(): Settings {
       onClose={() => setOpen(false)}
       panels={{
         appearance: () => null,
-        general: () => <GeneralTab getApps={getApps} setGroups={setGroups} resetApp={resetApp} />,
+        general: () => <GeneralPanel getApps={getApps} setGroups={setGroups} resetApp={resetApp} />,
         support: () => <SupportPanel />,
         version: () => <VersionPanel checkUpdate={checkUpdate} />,
         faq: () => <FaqPanel />,
