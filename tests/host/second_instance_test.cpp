@@ -2,16 +2,14 @@
 // event and window "main" brought forward; and the hand-off itself between two real processes
 // through the single-instance plug-in.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <poll.h>
-#include <signal.h>
 #include <sys/file.h>
-#include <sys/wait.h>
+#include <unistd.h>
 
 #include "host_test_support.hpp"
 #include "lib/second_instance.hpp"
-
-extern char** environ;
+#include "test_support/child_process.hpp"
 
 using host_test::TempDir;
 using platform::headless::TestApp;
@@ -76,99 +74,21 @@ TEST(SecondInstance, WithoutWindowMainTheStartIsStillReported) {
 
 namespace {
 
-// One run of the probe program, its standard input and output on pipes.
-class Probe {
+// One run of the probe program with its own runtime directory, from the directory `cwd`.
+class Probe : public test_support::ChildProcess {
 public:
-    Probe(const fs::path& runtime_dir, const std::vector<std::string>& args, const fs::path& cwd) {
-        std::vector<std::string> env;
-        for (char** entry = environ; *entry; ++entry) {
-            std::string_view text(*entry);
-            if (!text.starts_with("XDG_RUNTIME_DIR=") && !text.starts_with("KEYBOARD_ONLY=")) env.emplace_back(text);
-        }
-        env.push_back("XDG_RUNTIME_DIR=" + runtime_dir.string());
-        std::vector<char*> argv, envp;
-        std::vector<std::string> all_args = {SECOND_INSTANCE_PROBE};
-        all_args.insert(all_args.end(), args.begin(), args.end());
-        for (auto& arg : all_args) argv.push_back(arg.data());
-        argv.push_back(nullptr);
-        for (auto& entry : env) envp.push_back(entry.data());
-        envp.push_back(nullptr);
-
-        int in[2], out[2];
-        if (::pipe2(in, O_CLOEXEC) != 0 || ::pipe2(out, O_CLOEXEC) != 0) throw std::runtime_error("pipe");
-        pid_ = ::fork();
-        if (pid_ == 0) {
-            // Only async-signal-safe calls between fork and exec.
-            ::dup2(in[0], STDIN_FILENO);
-            ::dup2(out[1], STDOUT_FILENO);
-            if (::chdir(cwd.c_str()) != 0) ::_exit(126);
-            ::execve(argv[0], argv.data(), envp.data());
-            ::_exit(127);
-        }
-        ::close(in[0]);
-        ::close(out[1]);
-        in_ = in[1];
-        out_ = out[0];
-    }
-
-    ~Probe() {
-        close_input();
-        if (out_ >= 0) ::close(out_);
-        if (pid_ > 0 && !exit_code_) {
-            ::kill(pid_, SIGKILL);
-            ::waitpid(pid_, nullptr, 0);
-        }
-    }
-
-    // Reads its output until it holds `text`, for at most 20 seconds.
-    bool read_until(const std::string& text) {
-        auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (output_.find(text) == std::string::npos) {
-            auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
-            if (left.count() <= 0) return false;
-            pollfd watched{out_, POLLIN, 0};
-            if (::poll(&watched, 1, static_cast<int>(left.count())) <= 0) continue;
-            char buffer[4096];
-            ssize_t got = ::read(out_, buffer, sizeof buffer);
-            if (got <= 0) return output_.find(text) != std::string::npos;
-            output_.append(buffer, static_cast<std::size_t>(got));
-        }
-        return true;
-    }
-
-    void close_input() {
-        if (in_ >= 0) ::close(in_);
-        in_ = -1;
-    }
-
-    // Its exit code once it has ended, waiting at most 20 seconds.
-    std::optional<int> exit_code() {
-        if (exit_code_) return exit_code_;
-        auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (std::chrono::steady_clock::now() < end) {
-            int status = 0;
-            if (::waitpid(pid_, &status, WNOHANG) == pid_) {
-                exit_code_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-                return exit_code_;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-        return std::nullopt;
-    }
-
-    void kill() {
-        ::kill(pid_, SIGKILL);
-        exit_code();
-    }
-
-    const std::string& output() const { return output_; }
+    Probe(const fs::path& runtime_dir, const std::vector<std::string>& args, const fs::path& cwd)
+        : ChildProcess(options(runtime_dir, args, cwd)) {}
 
 private:
-    pid_t pid_ = -1;
-    int in_ = -1;
-    int out_ = -1;
-    std::string output_;
-    std::optional<int> exit_code_;
+    static Options options(const fs::path& runtime_dir, const std::vector<std::string>& args, const fs::path& cwd) {
+        Options options;
+        options.argv = {SECOND_INSTANCE_PROBE};
+        options.argv.insert(options.argv.end(), args.begin(), args.end());
+        options.env = {{"XDG_RUNTIME_DIR", runtime_dir.string()}, {"KEYBOARD_ONLY", std::nullopt}};
+        options.cwd = cwd;
+        return options;
+    }
 };
 
 class TwoProcesses : public ::testing::Test {

@@ -5,27 +5,14 @@
 // callback has returned.
 
 #include <filesystem>
-#include <functional>
 #include <memory>
 #include <string>
-#include <string_view>
 #include <thread>
-#include <vector>
 
+#include "hand_off_message.hpp"
 #include "platform/result.hpp"
 
 namespace plugins::single_instance {
-
-struct HandOff {
-    std::vector<std::string> args;  // program path first
-    std::string cwd;
-};
-
-// "cwd|arg0|arg1|..." followed by a NUL byte.
-std::string encode_hand_off(const std::string& cwd, const std::vector<std::string>& args);
-// Splits at every "|": the first piece is the working directory, the others the arguments.
-// Bytes that are not UTF-8 become U+FFFD, since the pieces travel on as JSON text.
-HandOff decode_hand_off(std::string_view text);
 
 // Sends the message to the endpoint and waits for the acknowledgement. False when no endpoint
 // answers there (none, stale, another user's) or it closed without acknowledging.
@@ -36,7 +23,7 @@ bool hand_over(const std::filesystem::path& endpoint, const std::string& message
 // then acknowledged). Connections from other users are dropped unread.
 class HandOffEndpoint {
 public:
-    using Receiver = std::function<bool(HandOff)>;
+    using Receiver = HandOffReceiver;
 
     static platform::Result<std::unique_ptr<HandOffEndpoint>> open(const std::filesystem::path& path, Receiver receive);
     ~HandOffEndpoint();  // stops accepting and removes the socket file

@@ -1,4 +1,6 @@
-#include "hand_off.hpp"
+#include "hand_off_message.hpp"
+
+#include <cstdio>
 
 #include "platform/utf8.hpp"
 
@@ -28,6 +30,11 @@ HandOff decode_hand_off(std::string_view text) {
     hand_off.cwd = std::move(pieces.front());
     hand_off.args.assign(std::make_move_iterator(pieces.begin() + 1), std::make_move_iterator(pieces.end()));
     return hand_off;
+}
+
+void report_problem(const std::string& text) {
+    std::fprintf(stderr, "single-instance: %s\n", text.c_str());
+    std::fflush(stderr);
 }
 
 }  // namespace plugins::single_instance

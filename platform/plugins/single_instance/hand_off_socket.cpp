@@ -21,8 +21,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// A hand-off is a working directory and a command line; anything longer is not one.
-constexpr std::size_t max_message = 1 << 20;
 // How long the running instance waits for a connected sender to finish its message.
 constexpr int receive_timeout_seconds = 5;
 
@@ -127,7 +125,7 @@ struct HandOffEndpoint::Shared {
         while (message.find('\0') == std::string::npos) {
             ssize_t got = ::recv(connection, buffer, sizeof buffer, 0);
             if (got < 0 && errno == EINTR) continue;
-            if (got <= 0 || message.size() + static_cast<std::size_t>(got) > max_message) return;  // incomplete
+            if (got <= 0 || message.size() + static_cast<std::size_t>(got) > max_hand_off_bytes) return;  // incomplete
             message.append(buffer, static_cast<std::size_t>(got));
         }
         if (stopping || !receive(decode_hand_off(message))) return;

@@ -15,10 +15,10 @@
 #include <iterator>
 
 #include "core/app_state.hpp"
-#include "core/loop.hpp"
 #include "hand_off.hpp"
 #include "platform/app_builder.hpp"
 #include "plugins/plugins.hpp"
+#include "second_start_receiver.hpp"
 
 namespace plugins {
 
@@ -26,11 +26,6 @@ namespace fs = std::filesystem;
 using namespace single_instance;
 
 namespace {
-
-void report(const std::string& text) {
-    std::fprintf(stderr, "single-instance: %s\n", text.c_str());
-    std::fflush(stderr);
-}
 
 // This process's command line as it was started, program path first.
 std::vector<std::string> own_arguments() {
@@ -70,7 +65,7 @@ public:
         auto directory = instance_directory(identifier);
         if (!directory) {
             // Better a second window than no window at all.
-            report(directory.error() + "; starting without the single-instance hand-off");
+            report_problem(directory.error() + "; starting without the single-instance hand-off");
             return platform::Status::success();
         }
         fs::path lock_path = *directory / (identifier + "-sim");
@@ -78,7 +73,7 @@ public:
 
         int fd = ::open(lock_path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
         if (fd < 0) {
-            report("cannot open " + lock_path.string() + ": " + std::strerror(errno));
+            report_problem("cannot open " + lock_path.string() + ": " + std::strerror(errno));
             return platform::Status::success();
         }
         if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
@@ -89,7 +84,7 @@ public:
         int lock_error = errno;
         ::close(fd);
         if (lock_error != EWOULDBLOCK) {
-            report("cannot lock " + lock_path.string() + ": " + std::strerror(lock_error));
+            report_problem("cannot lock " + lock_path.string() + ": " + std::strerror(lock_error));
             return platform::Status::success();
         }
         if (hand_over(endpoint_path, encode_hand_off(own_working_directory(), own_arguments()))) {
@@ -103,26 +98,9 @@ public:
 
 private:
     void open_endpoint(const platform::AppHandle& app, const fs::path& path) {
-        std::weak_ptr<platform::detail::AppState> weak_app = app.shared_state();
-        auto callback = callback_;
-        auto opened = HandOffEndpoint::open(path, [weak_app, callback](HandOff hand_off) {
-            auto state = weak_app.lock();
-            if (!state || !callback) return false;
-            // The callback runs on the event-loop thread; the sender is acknowledged only after
-            // it has returned.
-            auto handled = platform::detail::query_on_loop(*state, [&]() -> platform::Status {
-                try {
-                    callback(platform::AppHandle(state), std::move(hand_off.args), std::move(hand_off.cwd));
-                } catch (const std::exception& error) {
-                    return platform::make_error(error.what());
-                }
-                return platform::Status::success();
-            });
-            if (!handled) report("a second start could not be handled: " + handled.error());
-            return handled.ok();
-        });
+        auto opened = HandOffEndpoint::open(path, second_start_receiver(app, callback_));
         if (!opened) {
-            report("cannot open the hand-off endpoint " + path.string() + ": " + opened.error());
+            report_problem("cannot open the hand-off endpoint " + path.string() + ": " + opened.error());
             return;
         }
         endpoint_ = std::move(*opened);
