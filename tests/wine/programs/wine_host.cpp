@@ -100,8 +100,8 @@ int main() {
                                                                                  std::string cwd) {
         quenda::on_second_instance(app, std::move(args), std::move(cwd));
         std::string operations;
-        auto main = backend->window("main");
-        for (const auto& operation : main->operations) operations += operation + ",";
+        auto window = backend->window("main");
+        for (const auto& operation : window->operations) operations += operation + ",";
         quenda::print_line("main: " + operations);
     }));
     builder.set_command_handler(quenda::dispatch_command);
