@@ -29,10 +29,13 @@ beforeEach(() => {
   native = installFakeWindows(platform.bridge);
   lines = captureConsole();
 });
-afterEach(() => {
+afterEach(async () => {
   vi.restoreAllMocks();
   platform.bridge.remove();
   message.destroy();
+  // The toasts unmount in a task of React's scheduler; let it run while the page still exists,
+  // or it fires after the last test has torn the page down.
+  await sleep(20);
 });
 
 const site = (fields: Partial<Webapp> = {}): Webapp => ({

@@ -11,6 +11,7 @@
 
 #include "desktop_session.hpp"
 #include "session_checks.hpp"
+#include "test_support/wait_until.hpp"
 #include "x11_probe.hpp"
 
 namespace e2e {
@@ -116,7 +117,13 @@ TEST_F(DialogDesktopTest, TheClipboardIsSharedWithOtherPrograms) {
     const fs::path text_file = session->home() / "from-xclip.txt";
     write_text(text_file, "typed elsewhere");
     session->run_on_display("xclip -selection clipboard -i " + text_file.string() + " >/dev/null");
-    EXPECT_EQ(invoke("clipboard:read_text", Json::object()).value, "typed elsewhere");
+    // xclip takes the selection from a child of its own, a moment after the command returns.
+    Json pasted;
+    test_support::wait_until([&] {
+        pasted = invoke("clipboard:read_text", Json::object()).value;
+        return pasted == "typed elsewhere";
+    });
+    EXPECT_EQ(pasted, "typed elsewhere");
     EXPECT_EQ(invoke("clipboard:read_image", Json::object()).value, nullptr);
 
     // An image written by the page is a PNG for other programs, and comes back pixel for pixel.
