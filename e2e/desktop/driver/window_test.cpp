@@ -10,6 +10,7 @@
 #include "desktop_session.hpp"
 #include "local_site.hpp"
 #include "session_checks.hpp"
+#include "window_manager.hpp"
 #include "x11_probe.hpp"
 
 namespace e2e {
@@ -41,23 +42,6 @@ std::vector<std::string> atom_property(const std::string& display_name, unsigned
     }
     XCloseDisplay(display);
     return names;
-}
-
-// Whether a window manager has announced itself on the display.
-bool window_manager_running(const std::string& display_name) {
-    Display* display = XOpenDisplay(display_name.c_str());
-    if (!display) return false;
-    Atom type;
-    int format;
-    unsigned long count = 0, remaining = 0;
-    unsigned char* data = nullptr;
-    bool running = XGetWindowProperty(display, DefaultRootWindow(display),
-                                      XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False), 0, 1, False, XA_WINDOW,
-                                      &type, &format, &count, &remaining, &data) == Success &&
-                   data && count == 1;
-    if (data) XFree(data);
-    XCloseDisplay(display);
-    return running;
 }
 
 class WindowServiceTest : public ::testing::Test {
@@ -216,13 +200,7 @@ protected:
         ASSERT_TRUE(main && main->mapped);
         main_id = main->id;
         // The window manager ends with the X server when the session goes.
-        session->run_on_display("setsid openbox --sm-disable >/dev/null 2>&1 &");
-        bool running = false;
-        for (int attempt = 0; attempt < 100 && !running; ++attempt) {
-            running = window_manager_running(session->display());
-            if (!running) std::this_thread::sleep_for(100ms);
-        }
-        ASSERT_TRUE(running) << "openbox did not start (scripts/install-deps.sh --desktop installs it)";
+        ASSERT_TRUE(start_openbox(*session)) << "openbox did not start (scripts/install-deps.sh --desktop installs it)";
     }
 
     bool state_has(const char* atom) {
@@ -259,6 +237,23 @@ TEST_F(ManagedWindowTest, AlwaysOnTopMaximizeAndMinimize) {
     EXPECT_TRUE(state_becomes("_NET_WM_STATE_HIDDEN", true));
     EXPECT_EQ(ask("window:unminimize", main), nullptr);
     EXPECT_TRUE(answers("window:is_minimized", main, false));
+}
+
+TEST_F(ManagedWindowTest, AWindowHiddenAndShownAgainComesBackWhereItWas) {
+    const Json main = {{"label", "main"}};
+    EXPECT_EQ(ask("window:set_position", {{"label", "main"}, {"value", {{"type", "Physical"}, {"x", 210}, {"y", 140}}}}), nullptr);
+    ASSERT_TRUE(answers("window:outer_position", main, {{"x", 210}, {"y", 140}}));
+    EXPECT_EQ(ask("window:hide", main), nullptr);
+    ASSERT_TRUE(facts_become("Quenda", [](const auto& f) { return f && !f->mapped; }));
+    EXPECT_EQ(ask("window:show", main), nullptr);
+    ASSERT_TRUE(facts_become("Quenda", [](const auto& f) { return f && f->mapped; }));
+    EXPECT_TRUE(facts_become("Quenda", [](const auto& f) { return f && f->x == 210 && f->y == 140; }));
+
+    // Moved while hidden, it shows where it was moved to.
+    EXPECT_EQ(ask("window:hide", main), nullptr);
+    EXPECT_EQ(ask("window:set_position", {{"label", "main"}, {"value", {{"type", "Physical"}, {"x", 20}, {"y", 30}}}}), nullptr);
+    EXPECT_EQ(ask("window:show", main), nullptr);
+    EXPECT_TRUE(facts_become("Quenda", [](const auto& f) { return f && f->mapped && f->x == 20 && f->y == 30; }));
 }
 
 TEST_F(ManagedWindowTest, TheDragStripMovesTheWindowWithThePointer) {

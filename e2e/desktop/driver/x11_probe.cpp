@@ -62,13 +62,19 @@ std::optional<WindowFacts> find_window(const std::string& display_name, const st
     if (!display) return std::nullopt;
     std::optional<WindowFacts> found;
     Window root = DefaultRootWindow(display);
-    Window root_return, parent;
-    Window* children = nullptr;
-    unsigned count = 0;
-    if (XQueryTree(display, root, &root_return, &parent, &children, &count)) {
+    // A window manager puts each shown window into a frame of its own: the program's windows are
+    // the root's children, or its children's.
+    std::function<void(Window, int)> search = [&](Window parent_window, int depth) {
+        Window root_return, parent;
+        Window* children = nullptr;
+        unsigned count = 0;
+        if (!XQueryTree(display, parent_window, &root_return, &parent, &children, &count)) return;
         // Toolkits keep hidden helper windows with the application's name: a shown window wins.
         for (unsigned i = 0; i < count && !(found && found->mapped); ++i) {
-            if (window_title(display, children[i]) != title) continue;
+            if (window_title(display, children[i]) != title) {
+                if (depth == 0) search(children[i], depth + 1);
+                continue;
+            }
             XWindowAttributes attributes{};
             if (!XGetWindowAttributes(display, children[i], &attributes)) continue;
             WindowFacts facts;
@@ -82,7 +88,8 @@ std::optional<WindowFacts> find_window(const std::string& display_name, const st
             found = facts;
         }
         if (children) XFree(children);
-    }
+    };
+    search(root, 0);
     XCloseDisplay(display);
     return found;
 }

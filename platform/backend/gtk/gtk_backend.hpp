@@ -103,6 +103,9 @@ private:
         std::vector<std::string> webviews;
         std::optional<PhysicalSize> last_size;
         std::optional<PhysicalPosition> last_position;
+        // Where a hidden window was (GTK's units): a window manager places a window that is
+        // shown again anew, so it is put back there first.
+        std::optional<std::pair<int, int>> hidden_at;
     };
 
     struct WebviewEntry {

@@ -200,7 +200,13 @@ Result<PhysicalPosition> GtkWindowControls::cursor_position() {
 }
 
 Status GtkWindowControls::hide(const std::string& label) {
-    gtk_widget_hide(GTK_WIDGET(window_of(label)));
+    GtkWindow* window = window_of(label);
+    if (auto* entry = backend_.find_window_entry(label); entry && gtk_widget_get_visible(GTK_WIDGET(window))) {
+        int x = 0, y = 0;
+        gtk_window_get_position(window, &x, &y);
+        entry->hidden_at = std::make_pair(x, y);
+    }
+    gtk_widget_hide(GTK_WIDGET(window));
     return Status::success();
 }
 
@@ -228,6 +234,7 @@ Status GtkWindowControls::center(const std::string& label) {
     const double scale = monitor->scale_factor > 0 ? monitor->scale_factor : 1;
     const double x = (monitor->position.x + (static_cast<double>(monitor->size.width) - state.outer_size.width) / 2) / scale;
     const double y = (monitor->position.y + (static_cast<double>(monitor->size.height) - state.outer_size.height) / 2) / scale;
+    if (auto* entry = backend_.find_window_entry(label)) entry->hidden_at.reset();
     gtk_window_move(window, static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y)));
     return Status::success();
 }

@@ -160,7 +160,11 @@ Status GtkBackend::create_window(const WindowOptions& options) {
 }
 
 Status GtkBackend::show_window(const std::string& label) {
-    GtkWindow* window = GTK_WINDOW(find_window_entry(label)->window);
+    WindowEntry* entry = find_window_entry(label);
+    GtkWindow* window = GTK_WINDOW(entry->window);
+    // Back where it was hidden, unless it was moved meanwhile (which the move already asks for).
+    if (auto at = std::exchange(entry->hidden_at, std::nullopt); at && !gtk_widget_get_visible(GTK_WIDGET(window)))
+        gtk_window_move(window, at->first, at->second);
     gtk_widget_show(GTK_WIDGET(window));
     gtk_window_deiconify(window);
     return Status::success();
@@ -184,7 +188,9 @@ Status GtkBackend::set_window_title(const std::string& label, const std::string&
 }
 
 Status GtkBackend::set_window_position(const std::string& label, LogicalPosition position) {
-    gtk_window_move(GTK_WINDOW(find_window_entry(label)->window), static_cast<int>(std::lround(position.x)),
+    WindowEntry* entry = find_window_entry(label);
+    entry->hidden_at.reset();
+    gtk_window_move(GTK_WINDOW(entry->window), static_cast<int>(std::lround(position.x)),
                     static_cast<int>(std::lround(position.y)));
     return Status::success();
 }

@@ -1,0 +1,17 @@
+#pragma once
+// A window manager on a session's display, for the tests that need what only one gives a window
+// (focus between windows, always-on-top, maximize, minimize, dragging).
+
+#include <string>
+
+#include "desktop_session.hpp"
+
+namespace e2e {
+
+// Whether a window manager has announced itself on the display.
+bool window_manager_running(const std::string& display);
+
+// Starts openbox on the session's display and waits until it runs; it ends with the X server.
+bool start_openbox(const DesktopSession& session);
+
+}  // namespace e2e
