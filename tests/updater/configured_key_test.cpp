@@ -8,14 +8,16 @@
 #include <filesystem>
 
 #include "config/app_config.hpp"
-#include "minisign_tool.hpp"
 #include "test_support/base64.hpp"
 #include "test_support/files.hpp"
+#include "test_support/minisign_tool.hpp"
 #include "test_support/temporary_folder.hpp"
 #include "updater/package_signature.hpp"
 
 namespace fs = std::filesystem;
-using namespace quenda_test;
+using test_support::make_minisign_keys;
+using test_support::minisign_sign;
+using test_support::MinisignKeys;
 using test_support::encode_base64;
 using test_support::write_file;
 

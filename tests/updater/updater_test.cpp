@@ -9,11 +9,11 @@
 #include <filesystem>
 
 #include "headless/headless.hpp"
-#include "minisign_tool.hpp"
 #include "plugins/plugins.hpp"
 #include "test_support/base64.hpp"
 #include "test_support/files.hpp"
 #include "test_support/loopback_http_server.hpp"
+#include "test_support/minisign_tool.hpp"
 #include "test_support/temporary_folder.hpp"
 #include "updater/updater_plugin.hpp"
 
@@ -21,7 +21,9 @@ namespace fs = std::filesystem;
 using platform::Json;
 using platform::headless::PageAnswer;
 using platform::headless::TestApp;
-using namespace quenda_test;
+using test_support::make_minisign_keys;
+using test_support::minisign_sign;
+using test_support::MinisignKeys;
 using test_support::encode_base64;
 using test_support::HttpReply;
 using test_support::read_file;

@@ -138,7 +138,7 @@ void DesktopSession::read_output(int fd) {
             if (line.rfind("E2E ", 0) == 0) {
                 Json message = Json::parse(line.substr(4), nullptr, false);
                 if (message.is_object() && message.contains("ready")) {
-                    ready_ = true;
+                    ++ready_;
                 } else if (message.is_object() && message.contains("id") && message["id"].is_number_integer()) {
                     PageResult result;
                     result.ok = message.value("ok", false);
@@ -155,9 +155,9 @@ void DesktopSession::read_output(int fd) {
     close(fd);
 }
 
-bool DesktopSession::wait_ready(std::chrono::milliseconds timeout) {
+bool DesktopSession::wait_ready(std::chrono::milliseconds timeout, int starts) {
     std::unique_lock lock(mutex_);
-    return changed_.wait_for(lock, timeout, [this] { return ready_; });
+    return changed_.wait_for(lock, timeout, [this, starts] { return ready_ >= starts; });
 }
 
 PageResult DesktopSession::run(const std::string& webview, const std::string& script, std::chrono::milliseconds timeout) {

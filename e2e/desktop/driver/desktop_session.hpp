@@ -47,8 +47,9 @@ public:
 
     // False (with a reason) when the X server or the program could not start.
     bool started(std::string* why = nullptr) const;
-    // Waits for the program's E2E {"ready": true}.
-    bool wait_ready(std::chrono::milliseconds timeout = 30s);
+    // Waits for the program's E2E {"ready": true}; with `starts`, for its that many-th one (a
+    // program that starts itself again says it once more).
+    bool wait_ready(std::chrono::milliseconds timeout = 30s, int starts = 1);
     // Runs `script` (the body of an async function) in the web view's page.
     PageResult run(const std::string& webview, const std::string& script, std::chrono::milliseconds timeout = 15s);
     // Runs `script` again and again until it gives true (or the time is up).
@@ -93,7 +94,7 @@ private:
 
     mutable std::mutex mutex_;
     std::condition_variable changed_;
-    bool ready_ = false;
+    int ready_ = 0;
     std::map<long long, PageResult> results_;
     std::vector<std::string> other_lines_;
     long long next_id_ = 1;

@@ -83,13 +83,18 @@ public:
 
 platform::PluginPtr control_plugin() { return std::make_shared<ControlPlugin>(); }
 
-std::shared_ptr<const platform::GrantTable> with_control_grant(std::shared_ptr<const platform::GrantTable> table) {
+std::shared_ptr<const platform::GrantTable> with_control_grant(std::shared_ptr<const platform::GrantTable> table,
+                                                               const std::vector<std::string>& more) {
     auto extended = std::make_shared<platform::GrantTable>(table ? *table : platform::GrantTable{});
-    platform::Grant grant;
-    grant.operation = "e2e:result";
-    grant.windows = {"*"};
-    grant.origin = platform::GrantOrigin::own_pages;
-    extended->grants.push_back(grant);
+    std::vector<std::string> operations{"e2e:result"};
+    operations.insert(operations.end(), more.begin(), more.end());
+    for (const auto& operation : operations) {
+        platform::Grant grant;
+        grant.operation = operation;
+        grant.windows = {"*"};
+        grant.origin = platform::GrantOrigin::own_pages;
+        extended->grants.push_back(grant);
+    }
     return extended;
 }
 

@@ -9,6 +9,9 @@
 //
 // Only the test programs register this plug-in; the own pages need a grant for "e2e:result".
 
+#include <string>
+#include <vector>
+
 #include "platform/grants.hpp"
 #include "platform/plugin.hpp"
 
@@ -16,7 +19,9 @@ namespace e2e {
 
 platform::PluginPtr control_plugin();
 
-// The grant table with the own pages' grant for the control plug-in added.
-std::shared_ptr<const platform::GrantTable> with_control_grant(std::shared_ptr<const platform::GrantTable> table);
+// The grant table with the own pages' grant for the control plug-in added, and for the other
+// test operations named ("e2e-tray:tray_items", ...).
+std::shared_ptr<const platform::GrantTable> with_control_grant(std::shared_ptr<const platform::GrantTable> table,
+                                                               const std::vector<std::string>& more = {});
 
 }  // namespace e2e

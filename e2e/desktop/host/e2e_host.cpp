@@ -1,11 +1,21 @@
-// The program's own host, plug-ins, configuration, grants and interface, with three test-only
-// changes: window "main" shows a test page (served beside the interface's files), the control
-// channel of host/control_plugin.hpp, and its grant. Only the tests build and run this program.
+// The program's own host, plug-ins, configuration, grants and interface, with test-only changes:
+// the control channel of host/control_plugin.hpp and the tray probe of host/tray_probe.hpp, with
+// their grants; window "main" shows a test page (served beside the interface's files) unless the
+// environment asks for the interface; and the environment may set the updater's settings. Only
+// the tests build and run this program.
+//   QUENDA_E2E_MAIN=interface       window "main" shows the interface, as in the program
+//   QUENDA_E2E_VERSION              the version the program reports and updates from
+//   QUENDA_E2E_UPDATE_ENDPOINT      the update manifest's address
+//   QUENDA_E2E_UPDATER_PUBKEY       Base64 of the minisign public key updates must verify against
+
+#include <cstdlib>
+#include <string>
 
 #include "control_plugin.hpp"
 #include "lib/start_up.hpp"
 #include "memory_asset_table.hpp"
 #include "platform/app_builder.hpp"
+#include "tray_probe.hpp"
 
 namespace {
 
@@ -28,6 +38,12 @@ std::shared_ptr<const platform::AssetTable> test_assets() {
     });
 }
 
+// The variable's value, or empty.
+std::string environment(const char* name) {
+    const char* value = std::getenv(name);
+    return value ? value : "";
+}
+
 }  // namespace
 
 int main() {
@@ -35,13 +51,19 @@ int main() {
     // The files shipped beside the program are those of the build.
     builder.set_resource_directory(QUENDA_RUNTIME_DIR);
     platform::register_plugin(builder, e2e::control_plugin());
+    platform::register_plugin(builder, e2e::tray_probe_plugin());
     return quenda::run_app_with(std::move(builder), []() -> platform::Result<platform::AppContext> {
         auto context = platform::build_app_context();
         if (!context) return context;
         context->assets = std::make_shared<e2e::CompositeAssetTable>(test_assets(), context->assets);
-        context->grants = e2e::with_control_grant(context->grants);
-        for (auto& window : context->config.windows)
-            if (window.label == "main") window.page = "__e2e__/main.html";
+        context->grants = e2e::with_control_grant(context->grants, e2e::tray_probe_operations());
+        if (environment("QUENDA_E2E_MAIN") != "interface")
+            for (auto& window : context->config.windows)
+                if (window.label == "main") window.page = "__e2e__/main.html";
+        if (auto version = environment("QUENDA_E2E_VERSION"); !version.empty()) context->config.version = version;
+        if (auto endpoint = environment("QUENDA_E2E_UPDATE_ENDPOINT"); !endpoint.empty())
+            context->config.updater.endpoints = {endpoint};
+        if (auto key = environment("QUENDA_E2E_UPDATER_PUBKEY"); !key.empty()) context->config.updater.public_key = key;
         return context;
     });
 }

@@ -1,4 +1,4 @@
-#include "minisign_tool.hpp"
+#include "test_support/minisign_tool.hpp"
 
 #include <fcntl.h>
 #include <spawn.h>
@@ -10,7 +10,7 @@
 
 extern char** environ;
 
-namespace quenda_test {
+namespace test_support {
 
 int run_program(const std::vector<std::string>& argv) {
     std::vector<char*> args;
@@ -34,7 +34,7 @@ MinisignKeys make_minisign_keys(const std::filesystem::path& folder, const std::
     MinisignKeys keys{folder / (name + ".pub"), folder / (name + ".key"), {}};
     if (run_program({"minisign", "-G", "-W", "-f", "-p", keys.public_file, "-s", keys.secret_file}) != 0)
         throw std::runtime_error("minisign -G failed");
-    keys.public_text = test_support::read_file(keys.public_file);
+    keys.public_text = read_file(keys.public_file);
     return keys;
 }
 
@@ -43,7 +43,7 @@ std::string minisign_sign(const MinisignKeys& keys, const std::filesystem::path&
     std::vector<std::string> argv{"minisign", "-S", "-s", keys.secret_file, "-m", file, "-x", signature_file};
     if (legacy) argv.push_back("-l");
     if (run_program(argv) != 0) throw std::runtime_error("minisign -S failed");
-    return test_support::read_file(signature_file);
+    return read_file(signature_file);
 }
 
-}  // namespace quenda_test
+}  // namespace test_support

@@ -5,11 +5,10 @@
 #include <string>
 #include <vector>
 
-namespace quenda_test {
+namespace test_support {
 
 // Runs a program with these arguments (no shell) and gives its exit status.
 int run_program(const std::vector<std::string>& argv);
-
 
 struct MinisignKeys {
     std::filesystem::path public_file;
@@ -23,4 +22,4 @@ MinisignKeys make_minisign_keys(const std::filesystem::path& folder, const std::
 // The .minisig text of the file, pre-hashed ("ED") or legacy ("Ed", minisign -l).
 std::string minisign_sign(const MinisignKeys& keys, const std::filesystem::path& file, bool legacy);
 
-}  // namespace quenda_test
+}  // namespace test_support
