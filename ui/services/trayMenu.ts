@@ -2,6 +2,7 @@
 // in the interface language of the moment it is built. There is one tray per program run; a
 // main page that loads again (after a reset of the board, say) gives that tray a fresh menu, so
 // the items act on the page that is alive now rather than on the one that went.
+import { useEffect } from 'react';
 import { logger } from '../app/logger';
 import { i18n } from '../i18n/i18n';
 import { Menu } from '../platform/menu';
@@ -52,4 +53,9 @@ export async function startTrayMenu(): Promise<void> {
   } catch (error) {
     logger.error('【useTray】init error', error);
   }
+}
+
+// The home screen's tray, built when it first renders.
+export function useTrayMenu(): void {
+  useEffect(() => void startTrayMenu(), []);
 }
