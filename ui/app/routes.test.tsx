@@ -42,8 +42,9 @@ describe('route table', () => {
     const shown = page.querySelectorAll('[data-screen]');
     expect(shown).toHaveLength(1);
     expect(shown[0].getAttribute('data-screen')).toBe(screen);
-    // The application component renders once and says so.
-    expect(info.mock.calls).toEqual([['【Quenda-info】', '【App】start...']]);
+    // The application component renders once and says so (the screens' services log lines of
+    // their own).
+    expect(info.mock.calls.filter((call) => call[1] === '【App】start...')).toEqual([['【Quenda-info】', '【App】start...']]);
   });
 
   it.each(['#/nope', '#/toolbar/extra', '#/settings'])('hash "%s" renders nothing', (hash) => {
