@@ -1,0 +1,161 @@
+// The main page's window services in the real program under Xvfb: the global shortcuts pressed
+// with xdotool hide and show the windows, windows parked at a screen edge slide out and come
+// back at that edge (with openbox giving the focus), and the tray's Center Show brings window
+// "main" back.
+
+#include <gtest/gtest.h>
+
+#include "interface_program.hpp"
+#include "local_site.hpp"
+#include "window_manager.hpp"
+
+namespace e2e {
+namespace {
+
+class WindowServices : public ::testing::Test {
+protected:
+    void SetUp() override {
+        site.page("/app", "<!doctype html><title>Site</title><body style='background:#fff'>a site</body>");
+        ASSERT_TRUE(session_ready(session));
+        // The home screen has registered its shortcuts once Alt+F is held.
+        ASSERT_TRUE(session.wait_until("main", "return await window.__QUENDA__.invoke('global-shortcut:is_registered', { shortcut: 'Alt+F' });"))
+            << session.error_output();
+    }
+    void TearDown() override { screenshot_test(session, "services", 300ms); }
+
+    void press(const std::string& keys) { session.run_on_display("xdotool key " + keys); }
+    Json page(const std::string& webview, const std::string& script) { return page_value(session, webview, script); }
+    std::optional<WindowFacts> facts(const std::string& title) { return find_window(session.display(), title); }
+
+    LocalSite site;
+    DesktopSession session{interface_program()};
+};
+
+TEST_F(WindowServices, TheBossKeyHidesEveryWindowAndItsNextPressBringsThemBack) {
+    // The developer-tools shortcut went when the interface registered its own.
+    EXPECT_EQ(page("main", invoke_script("global-shortcut:is_registered", {{"shortcut", "Control+Shift+I"}})), false);
+    ASSERT_TRUE(open_webapp(session, "boss", "Boss Site", site.url("/app"), 500, 100, 360, 500));
+    ASSERT_TRUE(shown_becomes(session, "Boss Site", true));
+
+    press("alt+f");
+    EXPECT_TRUE(shown_becomes(session, "Quenda", false));
+    EXPECT_TRUE(shown_becomes(session, "Boss Site", false));
+    press("alt+f");
+    EXPECT_TRUE(shown_becomes(session, "Quenda", true));
+    EXPECT_TRUE(shown_becomes(session, "Boss Site", true));
+
+    // The main-window toggle acts on window "main" alone.
+    press("alt+h");
+    EXPECT_TRUE(shown_becomes(session, "Quenda", false));
+    EXPECT_TRUE(shown_becomes(session, "Boss Site", true));
+    press("alt+h");
+    EXPECT_TRUE(shown_becomes(session, "Quenda", true));
+    EXPECT_TRUE(session.wait_until("main", invoke_script("window:is_focused", {{"label", "main"}})));
+}
+
+TEST_F(WindowServices, TheTraysCenterShowBringsBackAHiddenMainWindowInTheMiddle) {
+    const Json main = {{"label", "main"}};
+    ASSERT_TRUE(session.wait_until("main", "return (await window.__QUENDA__.invoke('e2e-tray:tray_items', { tray: 'main' })).length === 5;"));
+    Json items = page("main", invoke_script("e2e-tray:tray_items", {{"tray", "main"}}));
+    std::vector<std::string> texts;
+    for (const auto& item : items) texts.push_back(item.value("separator", false) ? "---" : item.value("text", ""));
+    EXPECT_EQ(texts, (std::vector<std::string>{"Center Show", "About", "---", "Restart", "Exit"}));
+
+    page("main", invoke_script("window:hide", main));
+    ASSERT_TRUE(shown_becomes(session, "Quenda", false));
+    page("main", invoke_script("e2e-tray:tray_pick", {{"tray", "main"}, {"text", "Center Show"}}));
+    ASSERT_TRUE(shown_becomes(session, "Quenda", true));
+    // Centred on the 1280 x 900 screen.
+    EXPECT_TRUE(session.wait_until("main", "const p = await window.__QUENDA__.invoke('window:outer_position', { label: 'main' });"
+                                           "return p.x === 327 && p.y === 90;"));
+
+    // The menu as a click on the icon shows it, for the screenshot.
+    session.run_on_display("xdotool mousemove 700 400");
+    page("main", invoke_script("e2e-tray:tray_popup", {{"tray", "main"}}));
+}
+
+// With a window manager, which gives the focus from one window to another.
+class EdgeHiding : public WindowServices {
+protected:
+    void SetUp() override {
+        WindowServices::SetUp();
+        if (HasFatalFailure()) return;
+        ASSERT_TRUE(start_openbox(session)) << "openbox did not start (scripts/install-deps.sh --desktop installs it)";
+        page("main", "localStorage.setItem('windowEdgeHideSingle', 'true'); return null;");
+        // A webapp window parked at the left edge, 360 x 500 at (0, 200).
+        ASSERT_TRUE(open_webapp(session, "edge", "Edge Site", site.url("/app"), 0, 200, 360, 500));
+        ASSERT_TRUE(session.wait_until(toolbar, "const s = JSON.parse(sessionStorage.getItem('qd-slide-store-qd-search-edge') || '{}');"
+                                                "return s.isLeft === true;"))
+            << "the webapp window was not docked at the left edge";
+    }
+
+    // The user clicks on window "main" (beside the webapp window, which it is under), which
+    // takes the focus.
+    void focus_main() { session.run_on_display("xdotool mousemove 500 100 click 1"); }
+    // The cursor comes to rest at the screen's left edge at this height, pushed there as a hand
+    // pushes a mouse (the desktop's input listener hears device moves, not warps).
+    void rest_at_left_edge(int y) {
+        session.run_on_display("xdotool mousemove 200 " + std::to_string(y));
+        session.run_on_display("xdotool mousemove_relative --sync -- -400 0");
+    }
+    bool slid_out() {
+        // Within the focus poll (2 s) and the slide-out's wait (1 s), and a page's slowed timers.
+        if (!shown_becomes(session, "Edge Site", false, 10s)) return false;
+        // Hidden where the slide left it, beyond the left edge.
+        auto edge = facts("Edge Site");
+        return edge && edge->x < 0;
+    }
+    bool back_at_the_edge() {
+        if (!shown_becomes(session, "Edge Site", true)) return false;
+        for (int attempt = 0; attempt < 30; ++attempt) {
+            auto edge = facts("Edge Site");
+            if (edge && edge->x == 0 && edge->y == 200) return true;
+            std::this_thread::sleep_for(100ms);
+        }
+        return false;
+    }
+
+    const std::string toolbar = "qd-search-edge_toolbar";
+};
+
+TEST_F(EdgeHiding, AWindowAtTheEdgeSlidesOutWhenItLosesTheFocusAndComesBackWhenTheCursorRestsThere) {
+    focus_main();
+    ASSERT_TRUE(slid_out()) << "the webapp window did not slide out";
+    // A cursor resting at the edge above the window brings nothing back.
+    rest_at_left_edge(150);
+    std::this_thread::sleep_for(1500ms);
+    EXPECT_FALSE(facts("Edge Site")->mapped);
+    rest_at_left_edge(400);
+    EXPECT_TRUE(back_at_the_edge());
+    EXPECT_TRUE(session.wait_until(toolbar, invoke_script("window:is_focused", {{"label", "qd-search-edge"}})));
+}
+
+TEST_F(EdgeHiding, AWindowTheBossKeyHidOrShowedIsLeftToTheUser) {
+    // Docked and hidden by the boss key: not slid out, and the edge does not bring it back.
+    press("alt+f");
+    ASSERT_TRUE(shown_becomes(session, "Edge Site", false));
+    rest_at_left_edge(400);
+    std::this_thread::sleep_for(3500ms);
+    EXPECT_FALSE(facts("Edge Site")->mapped);
+    press("alt+f");
+    ASSERT_TRUE(shown_becomes(session, "Edge Site", true));
+    // Where it was: never slid out, and not placed anew by the window manager either.
+    EXPECT_TRUE(back_at_the_edge());
+
+    // Slid out, then hidden by the boss key: still the user's until the boss key shows it.
+    focus_main();
+    ASSERT_TRUE(slid_out());
+    press("alt+f");
+    ASSERT_TRUE(shown_becomes(session, "Quenda", false));
+    rest_at_left_edge(400);
+    std::this_thread::sleep_for(1500ms);
+    EXPECT_FALSE(facts("Edge Site")->mapped);
+    press("alt+f");
+    ASSERT_TRUE(shown_becomes(session, "Quenda", true));
+    // Shown where the slide left it, out of sight; the edge brings it into view.
+    rest_at_left_edge(450);
+    EXPECT_TRUE(back_at_the_edge());
+}
+
+}  // namespace
+}  // namespace e2e
