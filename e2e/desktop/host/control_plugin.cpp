@@ -1,8 +1,10 @@
 #include "control_plugin.hpp"
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
-#include <iostream>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -37,6 +39,25 @@ std::string wrap_script(long long id, const std::string& body) {
            "})();";
 }
 
+// One line of standard input, read straight from the descriptor: a thread blocked in the C
+// library's stdin would hold its lock, and a relaunch flushes every stream before it starts the
+// program again.
+bool read_line(std::string& line) {
+    static std::string pending;
+    for (;;) {
+        if (auto end = pending.find('\n'); end != std::string::npos) {
+            line = pending.substr(0, end);
+            pending.erase(0, end + 1);
+            return true;
+        }
+        char buffer[4096];
+        ssize_t got = ::read(0, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) return false;
+        pending.append(buffer, static_cast<std::size_t>(got));
+    }
+}
+
 void serve_requests(platform::AppHandle app) {
     // The loop runs (and window "main" exists) once a query about it is answered.
     for (int attempt = 0; attempt < 600 && !platform::find_webview(app, "main"); ++attempt)
@@ -44,7 +65,7 @@ void serve_requests(platform::AppHandle app) {
     print_line({{"ready", true}});
 
     std::string line;
-    while (std::getline(std::cin, line)) {
+    while (read_line(line)) {
         platform::Json request = platform::Json::parse(line, nullptr, false);
         if (!request.is_object() || !request.contains("id") || !request["id"].is_number_integer()) continue;
         const long long id = request["id"].get<long long>();

@@ -8,6 +8,7 @@
 //   QUENDA_E2E_UPDATE_ENDPOINT      the update manifest's address
 //   QUENDA_E2E_UPDATER_PUBKEY       Base64 of the minisign public key updates must verify against
 
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -15,6 +16,7 @@
 #include "lib/start_up.hpp"
 #include "memory_asset_table.hpp"
 #include "platform/app_builder.hpp"
+#include "platform/process.hpp"
 #include "tray_probe.hpp"
 
 namespace {
@@ -46,13 +48,15 @@ std::string environment(const char* name) {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    // As the program does: a relaunch (the tray's Restart, an installed update) starts it again.
+    platform::set_program_arguments(argc, argv);
     platform::AppBuilder builder;
     // The files shipped beside the program are those of the build.
     builder.set_resource_directory(QUENDA_RUNTIME_DIR);
     platform::register_plugin(builder, e2e::control_plugin());
     platform::register_plugin(builder, e2e::tray_probe_plugin());
-    return quenda::run_app_with(std::move(builder), []() -> platform::Result<platform::AppContext> {
+    int code = quenda::run_app_with(std::move(builder), []() -> platform::Result<platform::AppContext> {
         auto context = platform::build_app_context();
         if (!context) return context;
         context->assets = std::make_shared<e2e::CompositeAssetTable>(test_assets(), context->assets);
@@ -66,4 +70,7 @@ int main() {
         if (auto key = environment("QUENDA_E2E_UPDATER_PUBKEY"); !key.empty()) context->config.updater.public_key = key;
         return context;
     });
+    if (auto restarted = platform::run_requested_restart(); !restarted)
+        std::fprintf(stderr, "Error: %s\n", restarted.error().c_str());
+    return code;
 }
