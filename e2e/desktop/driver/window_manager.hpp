@@ -3,6 +3,7 @@
 // (focus between windows, always-on-top, maximize, minimize, dragging).
 
 #include <string>
+#include <vector>
 
 #include "desktop_session.hpp"
 
@@ -13,5 +14,9 @@ bool window_manager_running(const std::string& display);
 
 // Starts openbox on the session's display and waits until it runs; it ends with the X server.
 bool start_openbox(const DesktopSession& session);
+
+// The atoms of a window's property, by name (the states a window manager gives it in
+// "_NET_WM_STATE": "_NET_WM_STATE_ABOVE", ...).
+std::vector<std::string> atom_property(const std::string& display, unsigned long window, const char* property);
 
 }  // namespace e2e

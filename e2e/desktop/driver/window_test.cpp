@@ -4,9 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <X11/Xatom.h>
-#include <X11/Xlib.h>
-
 #include "desktop_session.hpp"
 #include "local_site.hpp"
 #include "session_checks.hpp"
@@ -18,31 +15,6 @@ namespace {
 
 constexpr const char* webapp = "qd-search-win";
 constexpr const char* toolbar = "qd-search-win_toolbar";
-
-// The atoms of a window's property, by name ("_NET_WM_STATE_ABOVE", ...).
-std::vector<std::string> atom_property(const std::string& display_name, unsigned long window, const char* property) {
-    std::vector<std::string> names;
-    Display* display = XOpenDisplay(display_name.c_str());
-    if (!display) return names;
-    Atom type;
-    int format;
-    unsigned long count = 0, remaining = 0;
-    unsigned char* data = nullptr;
-    if (XGetWindowProperty(display, window, XInternAtom(display, property, False), 0, 64, False, XA_ATOM, &type, &format,
-                           &count, &remaining, &data) == Success && data) {
-        auto* atoms = reinterpret_cast<Atom*>(data);
-        for (unsigned long i = 0; i < count; ++i) {
-            char* name = XGetAtomName(display, atoms[i]);
-            if (name) {
-                names.emplace_back(name);
-                XFree(name);
-            }
-        }
-        XFree(data);
-    }
-    XCloseDisplay(display);
-    return names;
-}
 
 class WindowServiceTest : public ::testing::Test {
 protected:

@@ -111,16 +111,8 @@ bool answer_tray_probe(const std::string& command, platform::Call& call) {
         return true;
     }
     if (command == "tray_popup") {
-        // As a click on the panel's icon shows it: at the pointer, over everything. GTK places the
-        // menu by the click that opened it; one on the screen where the pointer is stands in.
-        GdkWindow* root = gdk_get_default_root_window();
-        GdkDevice* pointer = gdk_seat_get_pointer(gdk_display_get_default_seat(gdk_window_get_display(root)));
-        GdkEvent* click = gdk_event_new(GDK_BUTTON_PRESS);
-        click->button.window = GDK_WINDOW(g_object_ref(root));
-        click->button.time = GDK_CURRENT_TIME;
-        click->button.button = GDK_BUTTON_PRIMARY;
-        gdk_event_set_device(click, pointer);
-        gdk_window_get_device_position_double(root, pointer, &click->button.x, &click->button.y, nullptr);
+        // As a click on the panel's icon shows it: at the pointer, over everything.
+        GdkEvent* click = platform::gtk::pointer_click_over(gdk_get_default_root_window(), GDK_BUTTON_PRIMARY);
         gtk_menu_popup_at_pointer(menu, click);
         gdk_event_free(click);
         platform::resolve_call(std::move(call), nullptr);

@@ -161,6 +161,17 @@ void GtkTrayMenus::close_popup() {
     g_idle_add(destroy_later, menu);
 }
 
+GdkEvent* pointer_click_over(GdkWindow* surface, guint button) {
+    GdkDevice* pointer = gdk_seat_get_pointer(gdk_display_get_default_seat(gdk_window_get_display(surface)));
+    GdkEvent* click = gdk_event_new(GDK_BUTTON_PRESS);
+    click->button.window = GDK_WINDOW(g_object_ref(surface));
+    click->button.time = GDK_CURRENT_TIME;
+    click->button.button = button;
+    gdk_event_set_device(click, pointer);
+    gdk_window_get_device_position_double(surface, pointer, &click->button.x, &click->button.y, nullptr);
+    return click;
+}
+
 Status GtkTrayMenus::popup_menu(const MenuModel& menu, const std::string& window_label,
                                 std::optional<LogicalPosition> at) {
     GtkWindow* window = window_with_label(window_label);
@@ -171,15 +182,7 @@ Status GtkTrayMenus::popup_menu(const MenuModel& menu, const std::string& window
     popup_ = build_menu(menu, [this](MenuItemKey key) { picked(key); });
     g_object_ref_sink(popup_);
     gtk_menu_attach_to_widget(GTK_MENU(popup_), GTK_WIDGET(window), nullptr);
-    // A page's call is no input event, but GTK places and grabs a popup by the event that
-    // triggered it: a click of the pointer where it is now stands in.
-    GdkDevice* pointer = gdk_seat_get_pointer(gdk_display_get_default_seat(gdk_window_get_display(surface)));
-    GdkEvent* trigger = gdk_event_new(GDK_BUTTON_PRESS);
-    trigger->button.window = GDK_WINDOW(g_object_ref(surface));
-    trigger->button.time = GDK_CURRENT_TIME;
-    trigger->button.button = GDK_BUTTON_SECONDARY;
-    gdk_event_set_device(trigger, pointer);
-    gdk_window_get_device_position_double(surface, pointer, &trigger->button.x, &trigger->button.y, nullptr);
+    GdkEvent* trigger = pointer_click_over(surface, GDK_BUTTON_SECONDARY);
     if (at) {
         GdkRectangle point{static_cast<int>(at->x), static_cast<int>(at->y), 1, 1};
         gtk_menu_popup_at_rect(GTK_MENU(popup_), surface, &point, GDK_GRAVITY_NORTH_WEST, GDK_GRAVITY_NORTH_WEST, trigger);

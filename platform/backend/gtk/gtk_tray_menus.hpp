@@ -60,4 +60,9 @@ private:
     unsigned long icon_files_ = 0;
 };
 
+// A click of `button` where the pointer is now, over `surface`. GTK places and grabs a popup by
+// the event that opened it; a page's call (or a test standing in for the panel) is none, so this
+// stands in. The caller frees it with gdk_event_free.
+GdkEvent* pointer_click_over(GdkWindow* surface, guint button);
+
 }  // namespace platform::gtk
