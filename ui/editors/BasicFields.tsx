@@ -1,13 +1,14 @@
 // The first tab of the webapp editor: link, icon, name, group, user agent, size and opacity.
 // Fields that do not apply (the icon field while the icon follows the link, the user-agent text
 // of a preset, the width and height of a preset size) are hidden but keep their values.
-import { Form, Input, InputNumber, Select, Slider, Spin } from 'antd';
+import { Form, Input, InputNumber, Select, Slider } from 'antd';
 import {
   AppstoreOutlined,
   BgColorsOutlined,
   ExpandOutlined,
   GlobalOutlined,
   LinkOutlined,
+  LoadingOutlined,
   PictureOutlined,
   TagOutlined,
 } from '@ant-design/icons';
@@ -59,7 +60,7 @@ export function BasicFields(props: Props) {
         <Input allowClear placeholder={iconPlaceholder} />
       </Form.Item>
       <Form.Item name="title" label={<FieldLabel icon={<TagOutlined />} text={t('name')} />} hidden={hidden}>
-        <Input suffix={props.titleLoading ? <Spin size="small" style={{ color: '#45b787' }} /> : <span />} />
+        <Input suffix={props.titleLoading ? <LoadingOutlined className="title-loading" style={{ color: '#45b787' }} /> : <span />} />
       </Form.Item>
       <Form.Item name="category" label={<FieldLabel icon={<AppstoreOutlined />} text={t('category')} />} hidden={hidden}>
         <Select options={props.categoryOptions} onChange={props.onCategoryChange} style={{ width: '100%' }} virtual={false} />
@@ -84,7 +85,7 @@ export function BasicFields(props: Props) {
         </div>
       </Form.Item>
       <Form.Item name="opacity" label={<FieldLabel icon={<BgColorsOutlined />} text={t('opacity')} />} hidden={hidden}>
-        <Slider min={0.2} max={1} step={0.01} tooltip={{ formatter: (value) => `${Math.round((value ?? 0) * 100)}%` }} />
+        <Slider min={0.2} max={1} step={0.01} style={{ marginInlineEnd: 10 }} tooltip={{ formatter: (value) => `${Math.round((value ?? 0) * 100)}%` }} />
       </Form.Item>
     </>
   );

@@ -45,7 +45,7 @@ export function GroupEditorDialog({ form, open, isEdit, onOk, onCancel, onDelete
       keyboard
       className="group-editor"
     >
-      <Form form={form} labelCol={{ span: 7 }} wrapperCol={{ span: 17 }} labelAlign="start" colon={false} preserve>
+      <Form form={form} labelCol={{ span: 7 }} wrapperCol={{ span: 17 }} labelAlign="start" colon={false} preserve style={{ marginTop: 16 }}>
         <Form.Item name="name" label={t('name')}>
           <Input />
         </Form.Item>

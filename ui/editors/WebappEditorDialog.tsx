@@ -50,6 +50,9 @@ export function WebappEditorDialog(props: Props) {
       forceRender
       keyboard
       width={520}
+      // The main window is small: the dialog starts near its top, and a long form scrolls inside it.
+      style={{ top: 24 }}
+      styles={{ body: { maxHeight: 'calc(100vh - 190px)', overflowY: 'auto', overflowX: 'hidden' } }}
       className="webapp-editor"
     >
       <Segmented<EditorTab>
