@@ -41,7 +41,6 @@ export function GroupEditorDialog({ form, open, isEdit, onOk, onCancel, onDelete
       title={t(isEdit ? 'editGroupName' : 'addGroup')}
       onCancel={onCancel}
       footer={footer}
-      forceRender
       keyboard
       className="group-editor"
     >

@@ -47,7 +47,6 @@ export function WebappEditorDialog(props: Props) {
       onCancel={props.onCancel}
       afterClose={props.afterClose}
       confirmLoading={props.saving}
-      forceRender
       keyboard
       width={520}
       // The main window is small: the dialog starts near its top, and a long form scrolls inside it.

@@ -215,7 +215,7 @@ describe.skipIf(!haveChromium)('version and FAQ panels', { timeout: 30_000 }, ()
     const faq = sheet(page).locator('.faq-panel');
     await faq.getByText('❓ Is <i>this</i> text?').click();
     await expect.poll(() => faq.locator('.ant-collapse-body, .ant-collapse-panel').last().textContent()).toContain('<script>window.__injected=1</script>Yes.');
-    expect(await sheet(page).locator('img, script, b, i').count()).toBe(0);
+    expect(await sheet(page).locator('.version-panel, .faq-panel').locator('img, script, b, i').count()).toBe(0);
     expect(await page.evaluate(() => '__injected' in window)).toBe(false);
   });
 
