@@ -292,3 +292,45 @@ describe.skipIf(!haveChromium)('tile actions', { timeout: 30_000 }, () => {
     expect(await toast(page)).toBe('Window not open');
   });
 });
+
+describe.skipIf(!haveChromium)('group editor', { timeout: 30_000 }, () => {
+  const groupDialog = (page: Page) => page.locator('.group-editor');
+  const editGroup = (page: Page, group: Group | null) => call(page, 'editGroup', group);
+
+  it('adds a group first on the board, refusing a blank name and keeping the name as typed', async () => {
+    const { page } = await start();
+    await editGroup(page, null);
+    expect(await groupDialog(page).locator('.ant-modal-title').textContent()).toBe('Add Group');
+    expect(await groupDialog(page).getByRole('button', { name: 'Delete' }).count()).toBe(0);
+    await groupDialog(page).getByLabel('Name').fill('   ');
+    await groupDialog(page).getByRole('button', { name: 'OK' }).click();
+    expect(await toast(page)).toBe('Name cannot be empty');
+    await groupDialog(page).getByLabel('Name').fill(' Reading ');
+    await groupDialog(page).getByRole('button', { name: 'OK' }).click();
+    await groupDialog(page).waitFor({ state: 'hidden' });
+    const first = stored(current!).groups[0];
+    expect(first).toMatchObject({ name: ' Reading ', icon: '', webapps: [] });
+    expect(first.id).toMatch(/^[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}$/);
+  });
+
+  it('edits a catalogue group as the board shows it, keeping its word icon, and deletes a group after asking', async () => {
+    const { page } = await start();
+    await editGroup(page, board()[0]);
+    expect(await groupDialog(page).locator('.ant-modal-title').textContent()).toBe('Edit Group Name');
+    // The translated name; the word icon is no address and shows as an empty field.
+    expect(await groupDialog(page).getByLabel('Name').inputValue()).toBe('Featured');
+    expect(await groupDialog(page).getByLabel('Custom Icon').inputValue()).toBe('');
+    await groupDialog(page).getByRole('button', { name: 'OK' }).click();
+    await groupDialog(page).waitFor({ state: 'hidden' });
+    expect(groupOf(stored(current!), 'featured')).toMatchObject({ name: 'Featured', icon: 'featured' });
+
+    await editGroup(page, board()[1]);
+    await groupDialog(page).getByRole('button', { name: 'Delete' }).click();
+    const confirm = page.locator('.ant-modal-confirm');
+    expect(await confirm.locator('.ant-modal-confirm-title').textContent()).toBe('Delete Group');
+    expect(await confirm.locator('.ant-modal-confirm-content').textContent()).toBe('Are you sure you want to delete the group?');
+    await confirm.getByRole('button', { name: 'OK' }).click();
+    await groupDialog(page).waitFor({ state: 'hidden' });
+    expect(stored(current!).groups.map((group) => group.id)).toEqual(['featured']);
+  });
+});
