@@ -1,60 +1,34 @@
 // @vitest-environment node
 // The built interface in a real browser engine: headless Chromium loads the production bundle
 // from a local server and shows the screen of each route.
-import { mkdtemp, readFile, rm } from 'node:fs/promises';
-import { createServer, type Server } from 'node:http';
-import type { AddressInfo } from 'node:net';
-import { tmpdir } from 'node:os';
-import { join, normalize, resolve } from 'node:path';
 import type { Browser, Page } from 'playwright-core';
-import { build } from 'vite';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
+import { buildInterface, serveBuild, type BuiltInterface } from '../testing/builtInterface';
 import { haveChromium, launchChromium, warnWithoutChromium } from '../testing/chromium';
-import { contentTypeOf } from '../testing/contentTypes';
+import { startTestServer, type TestServer } from '../testing/httpServer';
 
 warnWithoutChromium('browser render test');
 
-const uiRoot = resolve(__dirname, '..');
-
-let dist: string;
-let server: Server;
+let built: BuiltInterface;
+let server: TestServer;
 let origin: string;
 let browser: Browser;
 
-// Serves the build output; every other path (the servers' API paths included) is 404.
-function serve(root: string): Promise<Server> {
-  const files = createServer(async (request, response) => {
-    const path = new URL(request.url ?? '/', 'http://127.0.0.1').pathname;
-    const file = normalize(join(root, path === '/' ? 'index.html' : path));
-    try {
-      if (!file.startsWith(root)) throw new Error('outside');
-      const body = await readFile(file);
-      response.writeHead(200, { 'content-type': contentTypeOf(file) });
-      response.end(body);
-    } catch {
-      response.writeHead(404).end();
-    }
-  });
-  return new Promise((done) => files.listen(0, '127.0.0.1', () => done(files)));
-}
-
 describe.skipIf(!haveChromium)('built interface in headless Chromium', () => {
   beforeAll(async () => {
-    dist = await mkdtemp(join(tmpdir(), 'quenda-ui-'));
-    server = await serve(dist);
-    origin = `http://127.0.0.1:${(server.address() as AddressInfo).port}`;
-    // A test build: every server of the interface is the local one.
-    for (const name of ['QUENDA_API_ORIGIN', 'QUENDA_DOWNLOAD_ORIGIN', 'QUENDA_FALLBACK_ORIGIN', 'QUENDA_IMAGE_ORIGIN']) {
-      process.env[name] = origin;
-    }
-    await build({ root: uiRoot, configFile: join(uiRoot, 'vite.config.ts'), logLevel: 'silent', build: { outDir: dist, emptyOutDir: true } });
+    // A test build: every server of the interface is the local one, which answers only the
+    // build's own files (the servers' API paths get 404).
+    server = await startTestServer();
+    origin = server.origin;
+    built = await buildInterface(origin);
+    await serveBuild(server, built.dir);
     browser = await launchChromium();
   }, 180_000);
 
   afterAll(async () => {
     await browser?.close();
-    await new Promise<void>((done) => (server ? server.close(() => done()) : done()));
-    if (dist) await rm(dist, { recursive: true, force: true });
+    await server?.close();
+    await built?.remove();
   });
 
   async function open(path: string, setup?: (page: Page) => Promise<void>) {

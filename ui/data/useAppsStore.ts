@@ -3,6 +3,7 @@
 // takes it with `needInit` (the default), which brings the board up once per page; every other
 // user passes false.
 import { useCallback, useLayoutEffect, useMemo, useState } from 'react';
+import { logger } from '../app/logger';
 import * as store from './appsStore';
 import type { AppsRecord, Group, Webapp } from './types';
 
@@ -15,7 +16,7 @@ export function useAppsStore({ needInit = true }: AppsStoreOptions = {}) {
   const applied = useCallback((record: AppsRecord) => setApps(record), []);
 
   useLayoutEffect(() => {
-    if (needInit) void store.initialiseApps(applied);
+    if (needInit) store.initialiseApps(applied).catch((error: unknown) => logger.error('【初始化】APP', error));
     // Only when first laid out: the initialisation belongs to the page's start.
   }, []);
 

@@ -19,6 +19,8 @@ export interface TestServer {
   received: ReceivedRequest[];
   // Answers a path (method and query ignored); unknown paths get 404.
   route(path: string, answer: Route): void;
+  // Answers every path that has no route of its own (instead of the 404).
+  otherwise(answer: Route): void;
   close(): Promise<void>;
 }
 
@@ -31,6 +33,7 @@ export function reply(status: number, body = '', type = 'application/json'): Rou
 
 export async function startTestServer(): Promise<TestServer> {
   const routes = new Map<string, Route>();
+  let fallback: Route = reply(404, '<html><body>Not Found</body></html>', 'text/html');
   const received: ReceivedRequest[] = [];
   const server = createServer((request, response) => {
     const chunks: Buffer[] = [];
@@ -39,7 +42,7 @@ export async function startTestServer(): Promise<TestServer> {
       const path = new URL(request.url ?? '/', 'http://127.0.0.1').pathname;
       const entry = { method: request.method ?? '', path, headers: request.headers, body: Buffer.concat(chunks).toString('utf8') };
       received.push(entry);
-      (routes.get(path) ?? reply(404, '<html><body>Not Found</body></html>', 'text/html'))(entry, response);
+      (routes.get(path) ?? fallback)(entry, response);
     });
   });
   await new Promise<void>((resolve) => server.listen(0, '127.0.0.1', resolve));
@@ -48,6 +51,9 @@ export async function startTestServer(): Promise<TestServer> {
     origin: `http://127.0.0.1:${port}`,
     received,
     route: (path, answer) => void routes.set(path, answer),
+    otherwise: (answer) => {
+      fallback = answer;
+    },
     close: () =>
       new Promise<void>((resolve) => {
         server.closeAllConnections();

@@ -1,0 +1,157 @@
+// The home screen in the real program: window "main" shows the board that the program seeds from
+// its built-in catalogue on a first start, with icons and wallpaper from a local image server; a
+// click on a tile opens a real webapp window for a site on 127.0.0.1; the close control hides
+// window "main". Screenshots of the board in the light and the dark theme, cropped to the window,
+// are kept as home-board-light.png and home-board-dark.png.
+
+#include <gtest/gtest.h>
+
+#include <gdk-pixbuf/gdk-pixbuf.h>
+
+#include <fstream>
+
+#include "desktop_session.hpp"
+#include "image_server.hpp"
+#include "local_site.hpp"
+#include "session_checks.hpp"
+#include "x11_probe.hpp"
+
+namespace e2e {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The board is drawn, every shown icon has loaded, and nothing is moving any more.
+constexpr const char* board_settled = R"(
+    const tiles = document.querySelectorAll('.webapp-tile');
+    const images = Array.from(document.querySelectorAll('.webapp-tile-image')).filter((image) => image.offsetParent !== null);
+    return tiles.length === 119 && document.querySelectorAll('.board-header').length === 9 &&
+           images.length > 0 && images.every((image) => image.complete && image.naturalWidth > 0);)";
+
+class HomeScreenTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        site.page("/app", "<!doctype html><title>Local Site</title><body style='background:#f0d060;font:20px sans-serif'>local site</body>");
+        session = std::make_unique<DesktopSession>(
+            DesktopSession::Options{E2E_HOME_HOST, {}, {{"QUENDA_E2E_SERVER_ORIGIN", images.origin()}}});
+        ASSERT_TRUE(session_ready(*session));
+        ASSERT_TRUE(session->wait_until("main", board_settled, 30s)) << session->error_output();
+    }
+
+    void TearDown() override {
+        if (session) screenshot_test(*session, "home", 300ms);
+    }
+
+    Json page(const std::string& script) { return page_value(*session, "main", script); }
+
+    std::optional<WindowFacts> window_becomes(const std::string& title, bool mapped) {
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            auto facts = find_window(session->display(), title);
+            if (facts && facts->mapped == mapped) return facts;
+            std::this_thread::sleep_for(100ms);
+        }
+        return std::nullopt;
+    }
+
+    // A primary click with the pointer on the middle of the page element, as a user makes it.
+    void click(const std::string& selector) {
+        auto main = find_window(session->display(), "Quenda");
+        ASSERT_TRUE(main && main->mapped);
+        Json box = page("const box = document.querySelector(" + Json(selector).dump() + ").getBoundingClientRect();"
+                        "return [box.left + box.width / 2, box.top + box.height / 2];");
+        ASSERT_TRUE(box.is_array()) << selector;
+        const int x = main->x + static_cast<int>(box[0].get<double>()), y = main->y + static_cast<int>(box[1].get<double>());
+        session->run_on_display("xdotool mousemove --sync " + std::to_string(x) + " " + std::to_string(y) + " click 1");
+    }
+
+    // The screen inside window "main", saved as the named PNG, once the page's last change has
+    // reached the screen (WebKit draws a little after the page has settled).
+    void keep_window_picture(const std::string& name) {
+        std::this_thread::sleep_for(1s);
+        auto main = find_window(session->display(), "Quenda");
+        ASSERT_TRUE(main);
+        const fs::path file = screenshot_path(name);
+        ASSERT_TRUE(session->screenshot(file));
+        GdkPixbuf* screen = gdk_pixbuf_new_from_file(file.c_str(), nullptr);
+        ASSERT_NE(screen, nullptr);
+        GdkPixbuf* window = gdk_pixbuf_new_subpixbuf(screen, main->x, main->y, main->width, main->height);
+        EXPECT_TRUE(gdk_pixbuf_save(window, file.c_str(), "png", nullptr, nullptr));
+        g_object_unref(window);
+        g_object_unref(screen);
+    }
+
+    ImageServer images;
+    LocalSite site;
+    std::unique_ptr<DesktopSession> session;
+};
+
+TEST_F(HomeScreenTest, AFirstStartShowsTheSeededBoardInBothThemes) {
+    auto main = find_window(session->display(), "Quenda");
+    ASSERT_TRUE(main && main->mapped);
+    EXPECT_EQ(main->width, 626);
+    EXPECT_EQ(main->height, 720);
+    // Eight groups show; the search group waits for the engine list.
+    EXPECT_EQ(page("return Array.from(document.querySelectorAll('.group-header-bar')).filter((bar) => bar.offsetParent)"
+                   ".map((bar) => bar.querySelector('.group-header-name').textContent);"),
+              Json({"Featured", "Music & Video", "Efficiency", "Game", "Social", "Reading & News", "Tool", "Other"}));
+    EXPECT_GE(images.hits("/quenda-bg-1.jpg"), 1);
+    EXPECT_GE(images.hits("/www.google.com"), 1);
+
+    // The seeded board is in the store file on disk.
+    std::ifstream stored(session->home() / "data" / "app.quenda.launcher.app" / ".quenda.bin");
+    Json record = Json::parse(stored, nullptr, false);
+    ASSERT_TRUE(record.is_object());
+    ASSERT_EQ(record["apps"]["groups"].size(), 9u);
+    std::size_t webapps = 0;
+    for (const auto& group : record["apps"]["groups"]) webapps += group["webapps"].size();
+    EXPECT_EQ(webapps, 119u);
+    EXPECT_EQ(record["apps"]["runFirst"], true);
+
+    keep_window_picture("home-board-light");
+    click(".theme-switch");
+    ASSERT_TRUE(session->wait_until("main", "return document.body.getAttribute('theme-mode') === 'dark';"));
+    keep_window_picture("home-board-dark");
+}
+
+TEST_F(HomeScreenTest, ATileClickOpensTheSiteInAWindowOfItsOwn) {
+    // The user's own site, first in "Featured".
+    const Json local = {{"label", "localsite"}, {"title", "Local Site"}, {"url", site.url("/app")},
+                        {"size", "CustomResponse"}, {"width", 420}, {"height", 520}, {"opacity", 1}};
+    const std::string add_site = R"JS(
+        const rid = await window.__QUENDA__.store.load({ path: '.quenda.bin' });
+        const [apps] = await window.__QUENDA__.store.get({ rid, key: 'apps' });
+        apps.groups.find((group) => group.id === 'featured').webapps.unshift(SITE);
+        await window.__QUENDA__.store.set({ rid, key: 'apps', value: apps });
+        await window.__QUENDA__.store.save({ rid });
+        setTimeout(() => location.reload(), 50);
+        return true;)JS";
+    std::string script = add_site;
+    script.replace(script.find("SITE"), 4, local.dump());
+    ASSERT_TRUE(session->run("main", script).ok);
+    std::this_thread::sleep_for(500ms);
+    ASSERT_TRUE(session->wait_until("main", "return !!document.querySelector('.webapp-tile[data-label=\"localsite\"] img')?.complete;", 30s));
+
+    click(".webapp-tile[data-label=\"localsite\"]");
+    auto opened = window_becomes("Local Site", true);
+    ASSERT_TRUE(opened) << session->error_output();
+    EXPECT_EQ(opened->width, 420);
+    EXPECT_EQ(opened->height, 520);
+    EXPECT_TRUE(session->wait_until("qd-featured-localsite_toolbar", "return document.readyState === 'complete';"));
+    bool loaded = false;
+    for (int attempt = 0; attempt < 50 && !loaded; ++attempt) {
+        for (const auto& request : site.requests()) loaded = loaded || request.path == "/app";
+        if (!loaded) std::this_thread::sleep_for(100ms);
+    }
+    EXPECT_TRUE(loaded);
+}
+
+TEST_F(HomeScreenTest, TheCloseControlHidesTheMainWindow) {
+    click(".window-dot-close");
+    ASSERT_TRUE(window_becomes("Quenda", false));
+    // Hidden, not closed: the page lives on.
+    EXPECT_EQ(page("return await window.__QUENDA__.invoke('window:is_visible', { label: 'main' });"), false);
+    EXPECT_EQ(page("return document.querySelectorAll('.webapp-tile').length;"), 119);
+}
+
+}  // namespace
+}  // namespace e2e

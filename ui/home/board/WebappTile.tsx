@@ -1,0 +1,82 @@
+// One tile of the board: the webapp's image (round in the search group) over its title. A click
+// opens the webapp (or, in the search group, makes it the search engine); a right click shows the
+// tile menu. It opens the record mirrored under its window label when there is one, so a window
+// reopens as its toolbar last left it; title and image come from the board.
+import { Spin } from 'antd';
+import { useState, type MouseEvent } from 'react';
+import { useWindowRecord } from '../../app/useWindowRecord';
+import type { Webapp } from '../../data/types';
+import { webappWindowLabel } from '../../data/windowLabel';
+import { iconPixels } from './tileSize';
+import { useTileImage } from './useTileImage';
+import { searchGroupId } from './visibility';
+
+export interface TileActions {
+  // A click in any group but the search group; settles when the open has finished or failed.
+  open(groupId: string, record: Webapp, boardRecord: Webapp): Promise<void>;
+  chooseEngine(record: Webapp): void;
+  showMenu(groupId: string, label: string, event: MouseEvent): void;
+}
+
+interface WebappTileProps {
+  groupId: string;
+  webapp: Webapp;
+  iconType: string;
+  iconWidth: number;
+  actions?: TileActions;
+}
+
+export function WebappTile({ groupId, webapp, iconType, iconWidth, actions }: WebappTileProps) {
+  const { webapp: mirrored } = useWindowRecord(webappWindowLabel(groupId, webapp.label));
+  const image = useTileImage(webapp);
+  const [opening, setOpening] = useState(false);
+  const record = mirrored ?? webapp;
+  const pixels = iconPixels(iconType);
+
+  const onClick = () => {
+    if (!actions) return;
+    if (groupId === searchGroupId) {
+      actions.chooseEngine(record);
+      return;
+    }
+    setOpening(true);
+    actions
+      .open(groupId, record, webapp)
+      .catch((error: unknown) => console.log('【打开】', error))
+      .finally(() => setOpening(false));
+  };
+
+  const onContextMenu = (event: MouseEvent) => {
+    event.preventDefault();
+    event.stopPropagation();
+    actions?.showMenu(groupId, webapp.label, event);
+  };
+
+  return (
+    <div
+      className="webapp-tile"
+      style={{ width: iconWidth }}
+      title={webapp.title}
+      data-group={groupId}
+      data-label={webapp.label}
+      onClick={onClick}
+      onContextMenu={onContextMenu}
+    >
+      <div className="webapp-tile-figure" style={{ width: pixels, height: pixels }}>
+        {image.src !== '' && (
+          <img
+            className={`webapp-tile-image ${iconType}${groupId === searchGroupId ? ' round' : ''}`}
+            src={image.src}
+            width={pixels}
+            height={pixels}
+            alt=""
+            draggable={false}
+            onError={image.onError}
+          />
+        )}
+      </div>
+      <div className="webapp-tile-title">{webapp.title}</div>
+      {opening && <Spin className="webapp-tile-spinner" size="small" />}
+    </div>
+  );
+}

@@ -1,0 +1,113 @@
+// The two context menus of the home screen: the background menu ("home-global-id"), shown by a
+// right click anywhere a tile does not handle, and the tile menu ("webview-global-id"), shown by
+// a right click on a tile with its group id and label. Opening one closes the other.
+import { useCallback, useMemo, useState, type MouseEvent } from 'react';
+import { useTranslation } from 'react-i18next';
+import { isMenuKey, shortcutLabel, type KeyPress } from '../hotKeys';
+import { ContextMenu, type MenuPlace } from './ContextMenu';
+import type { MenuLine } from './menuEntries';
+
+export const backgroundMenuId = 'home-global-id';
+export const tileMenuId = 'webview-global-id';
+
+// The operations behind the entries. An operation that is not there leaves its entry doing
+// nothing.
+export interface HomeMenuOperations {
+  reload(): void;
+  showModal?(): void;
+  addGroup?(): void;
+  showSettings?(): void;
+  resetGroups(): Promise<unknown>;
+  handleEdit?(groupId: string, label: string): void;
+  removeWebapp(groupId: string, label: string): Promise<unknown>;
+  refreshIcon?(groupId: string, label: string): Promise<unknown> | void;
+  openDefaultBrowser?(groupId: string, label: string): void;
+  centerShow?(groupId: string, label: string): void;
+}
+
+type OpenMenu = { id: typeof backgroundMenuId; place: MenuPlace } | { id: typeof tileMenuId; place: MenuPlace; groupId: string; label: string };
+
+// The right click that opened a menu is marked, so the menus' own "close on right click" lets it
+// pass.
+const openedMenu = new WeakSet<Event>();
+
+// Logs what an operation reports when it fails; a menu has nowhere to show it.
+const settle = (result: unknown) => {
+  if (result instanceof Promise) result.catch((error: unknown) => console.log('【菜单】', error));
+};
+
+export function useHomeMenus(operations: HomeMenuOperations, macOS: boolean, rerender: () => void) {
+  const { t } = useTranslation();
+  const [open, setOpen] = useState<OpenMenu | null>(null);
+  const close = useCallback(() => setOpen(null), []);
+
+  const displayMenu = useCallback((event: MouseEvent) => {
+    event.preventDefault();
+    openedMenu.add(event.nativeEvent);
+    setOpen({ id: backgroundMenuId, place: { x: event.clientX, y: event.clientY } });
+  }, []);
+
+  const displayWebappMenu = useCallback(
+    (groupId: string, label: string) => (event: MouseEvent) => {
+      event.preventDefault();
+      openedMenu.add(event.nativeEvent);
+      setOpen({ id: tileMenuId, place: { x: event.clientX, y: event.clientY }, groupId, label });
+    },
+    [],
+  );
+
+  const backgroundLines = useMemo<MenuLine[]>(() => {
+    const keyed = (character: string) => ({
+      shortcut: shortcutLabel(character, macOS),
+      keyTest: (event: KeyPress) => isMenuKey(event, character, macOS),
+    });
+    return [
+      { key: 'refresh', label: t('refresh'), action: operations.reload },
+      { key: 'addWebsite', label: t('addWebsite'), ...keyed('n'), action: () => operations.showModal?.() },
+      { key: 'addGroup', label: t('addGroup'), ...keyed('g'), action: () => operations.addGroup?.() },
+      'separator',
+      { key: 'settings', label: t('settings'), ...keyed(','), action: () => operations.showSettings?.() },
+      { key: 'updateWebsite', label: t('updateWebsite'), action: () => settle(operations.resetGroups()) },
+    ];
+  }, [t, macOS, operations]);
+
+  const tileLines = useMemo<MenuLine[]>(() => {
+    if (open?.id !== tileMenuId) return [];
+    const { groupId, label } = open;
+    return [
+      { key: 'update', label: t('update'), action: () => operations.handleEdit?.(groupId, label) },
+      { key: 'delete', label: t('delete'), action: () => settle(operations.removeWebapp(groupId, label)) },
+      {
+        key: 'refreshIcon',
+        label: t('refreshIcon'),
+        action: () => settle(Promise.resolve(operations.refreshIcon?.(groupId, label)).then(rerender)),
+      },
+      'separator',
+      { key: 'openOutSide', label: t('openOutSide'), action: () => operations.openDefaultBrowser?.(groupId, label) },
+      { key: 'centerShow', label: t('centerShow'), action: () => operations.centerShow?.(groupId, label) },
+    ];
+  }, [t, open, operations, rerender]);
+
+  const isOpeningEvent = useCallback((event: Event) => openedMenu.has(event), []);
+
+  const menus = (
+    <>
+      <ContextMenu
+        id={backgroundMenuId}
+        place={open?.id === backgroundMenuId ? open.place : null}
+        lines={backgroundLines}
+        onClose={close}
+        isOpeningEvent={isOpeningEvent}
+      />
+      <ContextMenu
+        id={tileMenuId}
+        place={open?.id === tileMenuId ? open.place : null}
+        lines={tileLines}
+        onClose={close}
+        isOpeningEvent={isOpeningEvent}
+      />
+    </>
+  );
+
+  return { menus, displayMenu, displayWebappMenu, openMenu: open?.id ?? null };
+}

@@ -1,0 +1,90 @@
+// The search bar's state. The field shows every keystroke at once; the board's filter (and with
+// it the engine list) follows the typed text 200 ms after the last keystroke. Enter searches for
+// everything typed so far with the stored engine.
+import { useDebounce } from 'ahooks';
+import type { InputRef } from 'antd';
+import { useCallback, useEffect, useRef, useState } from 'react';
+import { useLocalStorageState } from '../../app/useLocalStorageState';
+import type { AppsRecord, Webapp } from '../../data/types';
+import { startupLanguage } from '../../i18n/i18n';
+import { invoke } from '../../platform/core';
+import type { Launcher } from '../board/openWebapps';
+import { searchGroupId } from '../board/visibility';
+import { defaultEngine } from './defaultEngine';
+import { searchUrl } from './searchUrl';
+
+export const engineKey = 'quenda-engine';
+export const filterDelay = 200;
+
+interface SearchBarOptions {
+  apps: AppsRecord | Record<string, never>;
+  getApps(): Promise<AppsRecord | null>;
+  launcher: Pick<Launcher, 'openWebappWindow'>;
+}
+
+export function useSearchBar({ apps, getApps, launcher }: SearchBarOptions) {
+  const [engine, setEngine] = useLocalStorageState<Webapp | null>(engineKey, null);
+  const [typed, setTyped] = useState('');
+  const search = useDebounce(typed, { wait: filterDelay });
+  const [showEngineList, setShowEngineList] = useState(false);
+  const [busy, setBusy] = useState(false);
+  const inputRef = useRef<InputRef | null>(null);
+  const latest = useRef({ engine, typed });
+  latest.current = { engine, typed };
+
+  // The default engine, while none is stored: checked at start and whenever the board changes.
+  useEffect(() => {
+    let current = true;
+    getApps()
+      .then((record) => {
+        if (!current || !record || latest.current.engine) return;
+        setEngine(defaultEngine(record, startupLanguage()));
+      })
+      .catch((error: unknown) => console.log('【搜索引擎】', error));
+    return () => {
+      current = false;
+    };
+  }, [apps]);
+
+  const onSearch = useCallback(async () => {
+    const { engine: chosen, typed: query } = latest.current;
+    if (!chosen || typeof chosen.url !== 'string') return;
+    const url = searchUrl(chosen.url, query);
+    setBusy(true);
+    try {
+      await launcher.openWebappWindow({
+        group: searchGroupId,
+        w: { ...chosen, url },
+        // The engine's window is open already: it shows the new search.
+        existCb: (label: string) => invoke('nav_to', { label: `${label}_main`, url }),
+      });
+    } finally {
+      setBusy(false);
+    }
+  }, [launcher]);
+
+  const changeSearchEngineCallback = useCallback(
+    (record: Webapp) => {
+      setEngine(record);
+      setShowEngineList((shown) => !shown);
+    },
+    [setEngine],
+  );
+
+  const toggleEngineList = useCallback(() => setShowEngineList((shown) => !shown), []);
+  const handleSearchInputFocus = useCallback(() => inputRef.current?.focus(), []);
+
+  return {
+    engine,
+    typed,
+    setTyped,
+    search,
+    showEngineList,
+    toggleEngineList,
+    busy,
+    onSearch,
+    changeSearchEngineCallback,
+    handleSearchInputFocus,
+    inputRef,
+  };
+}
