@@ -59,25 +59,31 @@ export function HomeScreen() {
 
   // A tile dropped elsewhere: the order is taken from the record as stored now.
   const onMoveTile = useCallback(
-    async (from: number, to: number) => {
+    (from: number, to: number) => {
       if (search !== '') return;
-      const record = await getApps();
-      if (!record) return;
-      const next = moveTile(record.groups, from, to);
-      if (!next) return;
-      console.log('【新groups】', next);
-      await setGroups(next);
+      void (async () => {
+        const record = await getApps();
+        const next = record && moveTile(record.groups, from, to);
+        if (!next) return;
+        console.log('【新groups】', next);
+        await setGroups(next);
+      })().catch((error: unknown) => console.log('【新groups】', error));
     },
     [search, getApps, setGroups],
   );
 
+  // The board draws again only when what it shows changes, not for every keystroke.
+  const show = useMemo(() => ({ search, showEngineList: searchBar.showEngineList }), [search, searchBar.showEngineList]);
+
   const groupTools = useMemo<GroupTools>(
     () => ({
       moveGroup: (groupIndex, direction) => {
-        void getApps().then((record) => {
-          const next = record && moveGroup(record.groups, groupIndex, direction);
-          if (next) return setGroups(next);
-        });
+        getApps()
+          .then((record) => {
+            const next = record && moveGroup(record.groups, groupIndex, direction);
+            if (next) return setGroups(next);
+          })
+          .catch((error: unknown) => console.log('【Groups】', error));
       },
       batchOpen,
       setRowMode,
@@ -120,12 +126,12 @@ export function HomeScreen() {
             groups={groups}
             limits={limits}
             rowModeFor={rowModeFor}
-            show={{ search, showEngineList: searchBar.showEngineList }}
+            show={show}
             iconType={iconType}
             iconWidth={iconWidth}
             tileActions={tileActions}
             groupTools={groupTools}
-            moveTile={(from, to) => void onMoveTile(from, to).catch((error: unknown) => console.log('【新groups】', error))}
+            moveTile={onMoveTile}
           />
         )}
       </div>

@@ -29,13 +29,16 @@ export interface BuiltInterface {
   remove(): Promise<void>;
 }
 
-// Builds the interface into a temporary folder, every server of the build being `origin`.
+// Builds the interface into a temporary folder, every server of the build being `origin`. It is
+// the production build that ships (the test runner's NODE_ENV would give the libraries' builds
+// for development).
 export async function buildInterface(origin: string): Promise<BuiltInterface> {
   const dir = await mkdtemp(join(tmpdir(), 'quenda-ui-'));
-  const saved = serverSettings.map((name) => [name, process.env[name]] as const);
+  const saved = [...serverSettings, 'NODE_ENV'].map((name) => [name, process.env[name]] as const);
   for (const name of serverSettings) process.env[name] = origin;
+  process.env.NODE_ENV = 'production';
   try {
-    await build({ root: uiRoot, configFile: join(uiRoot, 'vite.config.ts'), logLevel: 'silent', build: { outDir: dir, emptyOutDir: true } });
+    await build({ root: uiRoot, configFile: join(uiRoot, 'vite.config.ts'), logLevel: 'silent', build: { outDir: dir, emptyOutDir: true, minify: process.env.QUENDA_SCRATCH ? false : undefined } });
   } finally {
     for (const [name, value] of saved) {
       if (value === undefined) delete process.env[name];

@@ -14,7 +14,7 @@ import {
   type DragStartEvent,
 } from '@dnd-kit/core';
 import { SortableContext } from '@dnd-kit/sortable';
-import { useMemo, useState } from 'react';
+import { memo, useMemo, useState } from 'react';
 import type { Group } from '../../data/types';
 import { BoardItem } from './BoardItem';
 import { boardItems } from './boardList';
@@ -52,7 +52,7 @@ const shownTargets: CollisionDetection = (args) => {
 // The items keep their places while a tile is dragged: the drop marks show where it will land.
 const noShift = () => null;
 
-export function Board(props: BoardProps) {
+export const Board = memo(function Board(props: BoardProps) {
   const { groups, limits, rowModeFor, show, iconType, iconWidth, tileActions, groupTools, editGroup, moveTile } = props;
   const items = useMemo(() => boardItems(groups), [groups]);
   const ids = useMemo(() => items.map((item) => item.id), [items]);
@@ -114,4 +114,4 @@ export function Board(props: BoardProps) {
       </DragOverlay>
     </DndContext>
   );
-}
+});

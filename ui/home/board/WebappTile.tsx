@@ -3,7 +3,7 @@
 // tile menu. It opens the record mirrored under its window label when there is one, so a window
 // reopens as its toolbar last left it; title and image come from the board.
 import { Spin } from 'antd';
-import { useState, type MouseEvent } from 'react';
+import { memo, useState, type MouseEvent } from 'react';
 import { useWindowRecord } from '../../app/useWindowRecord';
 import type { Webapp } from '../../data/types';
 import { webappWindowLabel } from '../../data/windowLabel';
@@ -26,7 +26,7 @@ interface WebappTileProps {
   actions?: TileActions;
 }
 
-export function WebappTile({ groupId, webapp, iconType, iconWidth, actions }: WebappTileProps) {
+export const WebappTile = memo(function WebappTile({ groupId, webapp, iconType, iconWidth, actions }: WebappTileProps) {
   const { webapp: mirrored } = useWindowRecord(webappWindowLabel(groupId, webapp.label));
   const image = useTileImage(webapp);
   const [opening, setOpening] = useState(false);
@@ -79,4 +79,4 @@ export function WebappTile({ groupId, webapp, iconType, iconWidth, actions }: We
       {opening && <Spin className="webapp-tile-spinner" size="small" />}
     </div>
   );
-}
+});

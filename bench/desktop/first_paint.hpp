@@ -1,0 +1,19 @@
+#pragma once
+// Start-up figures shared by the desktop benchmarks: how long a program takes from its start to
+// its first drawn frame, and the median of a few rounds.
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace bench {
+
+// Starts the program with a fresh home on the display and QUENDA_TRACE_FIRST_PAINT set;
+// milliseconds from the fork to the frame it reports on standard error ("first-paint <ns>",
+// CLOCK_MONOTONIC), or a negative number when it reported none within 30 seconds.
+double time_to_first_paint(const std::filesystem::path& program, const std::string& display);
+
+// The middle value (the upper one of an even count); -1 for none.
+double median(std::vector<double> values);
+
+}  // namespace bench
