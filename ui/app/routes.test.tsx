@@ -2,6 +2,7 @@
 import { act } from 'react';
 import { createRoot, type Root } from 'react-dom/client';
 import { afterEach, beforeEach, describe, expect, it, vi, type MockInstance } from 'vitest';
+import { installLayoutApis } from '../testing/layoutApis';
 import { App } from './App';
 
 (globalThis as { IS_REACT_ACT_ENVIRONMENT?: boolean }).IS_REACT_ACT_ENVIRONMENT = true;
@@ -11,6 +12,8 @@ let container: HTMLElement | undefined;
 let info: MockInstance<typeof console.info>;
 
 beforeEach(() => {
+  // The home screen lays itself out with the widget kit, which asks the browser's layout.
+  installLayoutApis();
   info = vi.spyOn(console, 'info').mockImplementation(() => undefined);
 });
 
@@ -31,7 +34,8 @@ afterEach(() => {
   window.location.hash = '';
 });
 
-describe('route table', () => {
+// The home screen is the whole board with its widget kit: slow to render in jsdom.
+describe('route table', { timeout: 30_000 }, () => {
   it.each([
     ['', 'home'],
     ['#/', 'home'],

@@ -1,21 +1,30 @@
 // The home screen of window "main": over the wallpaper, the top row (window controls, theme switch
-// and pin), the search bar and the board of groups and tiles, with the page's hot keys, the
-// background and tile menus and the batch open dialog. It is the page that brings the board up
-// (the apps store with `needInit`).
-import { SettingOutlined } from '@ant-design/icons';
-import { Button } from 'antd';
+// and pin), the search bar with the settings entry and the board of groups and tiles, with the
+// page's hot keys, the background and tile menus, the editors, the settings sheet and the batch
+// open dialog. It is the page that brings the board up (the apps store with `needInit`) and that
+// starts the main window's services, in this order: edge hiding, tray menu, update check, window
+// chrome, the board and its editors, and the global shortcuts.
 import { useUpdate } from 'ahooks';
-import { useCallback, useMemo, type MouseEvent } from 'react';
+import { useCallback, useEffect, useMemo, type MouseEvent } from 'react';
+import { useTranslation } from 'react-i18next';
 import { logger } from '../app/logger';
+import { DragStrip, useDragRegionMarker } from '../chrome';
 import { pageControl } from '../data/appsStore';
 import type { Group, Webapp } from '../data/types';
 import { useAppsStore } from '../data/useAppsStore';
-import { DragStrip, useDragRegionMarker } from '../chrome';
+import { useGroupEditor } from '../editors/useGroupEditor';
+import { useWebappEditor } from '../editors/useWebappEditor';
 import { openInSystemBrowser, openWebappWindow, useGoos } from '../launcher';
+import { useEdgeHiding } from '../services/edgeHiding';
+import { startTrayMenu } from '../services/trayMenu';
+import { useUpdateChecker } from '../services/updateChecker';
+import { useShortcutService } from '../services/useShortcutService';
+import { useSettings } from '../settings/useSettings';
 import { useBackgroundSettings } from '../theme/useBackgroundSettings';
 import '../theme/wallpaper.css';
 import { Board } from './board/Board';
 import { moveGroup, moveTile } from './board/boardList';
+import { categoryOptions } from './board/categoryIcons';
 import type { GroupTools } from './board/GroupHeaderTools';
 import { openTile, type Launcher } from './board/openWebapps';
 import { useBatchOpen } from './board/useBatchOpen';
@@ -33,8 +42,14 @@ import { usePageHotKeys } from './usePageHotKeys';
 
 const launcher: Launcher = { openWebappWindow, openInSystemBrowser };
 
+const report = (tag: string) => (error: unknown) => console.log(tag, error);
+
 export function HomeScreen() {
   logger.info('【App】rending...');
+  const { t } = useTranslation();
+  useEdgeHiding();
+  useEffect(() => void startTrayMenu(), []);
+  useUpdateChecker();
   useDragRegionMarker();
   const { goos } = useGoos();
   const macOS = goos === 'macOS';
@@ -42,17 +57,47 @@ export function HomeScreen() {
   const { iconType, iconWidth } = useTileSize();
   const limits = useRowLimits(iconWidth);
   const { customBg } = useBackgroundSettings();
-  const { apps, getApps, setGroups, removeWebapp, resetGroups } = useAppsStore({ needInit: true });
+  const { apps, getApps, setGroups, removeWebapp, resetGroups, addGroup, updateGroup, removeGroup } = useAppsStore({ needInit: true });
+  const categories = useMemo(() => categoryOptions(t), [t]);
+  const settings = useSettings();
+  const editor = useWebappEditor({ categories, getApps, setGroups });
   const searchBar = useSearchBar({ apps, getApps, launcher });
   const pin = useMainWindowPin();
+  const groupEditor = useGroupEditor({ updateGroup, addGroup, removeGroup });
   const rerender = useUpdate();
+
+  // The group editor on a group, or empty for a new one.
+  const { currentGroup, isEdit, setVisible: showGroupEditor } = groupEditor;
+  const editGroup = useCallback(
+    (group: Group | null) => {
+      currentGroup.current = group;
+      isEdit.current = group !== null;
+      showGroupEditor(true);
+    },
+    [currentGroup, isEdit, showGroupEditor],
+  );
+
+  const { showModal, handleEdit, refreshIcon, openDefaultBrowser, centerShow } = editor;
+  const { showSettings } = settings;
   const menuOperations = useMemo(
-    () => ({ reload: () => pageControl.reload(), resetGroups, removeWebapp }),
-    [resetGroups, removeWebapp],
+    () => ({
+      reload: () => pageControl.reload(),
+      showModal,
+      addGroup: () => editGroup(null),
+      showSettings,
+      resetGroups,
+      handleEdit: (groupId: string, label: string) => void handleEdit(groupId, label).catch(report('【编辑】')),
+      removeWebapp,
+      refreshIcon,
+      openDefaultBrowser: (groupId: string, label: string) => void openDefaultBrowser(groupId, label).catch(report('【打开】')),
+      centerShow: (groupId: string, label: string) => void centerShow(groupId, label).catch(report('【居中】')),
+    }),
+    [showModal, editGroup, showSettings, resetGroups, handleEdit, removeWebapp, refreshIcon, openDefaultBrowser, centerShow],
   );
   const { menus, displayMenu, displayWebappMenu } = useHomeMenus(menuOperations, macOS, rerender);
   const { batchOpen, contextHolder } = useBatchOpen(getApps, launcher);
-  usePageHotKeys({ focusSearch: searchBar.handleSearchInputFocus }, macOS);
+  usePageHotKeys({ focusSearch: searchBar.handleSearchInputFocus, showSettings, showModal }, macOS);
+  useShortcutService({ defaultInit: true });
 
   const groups: Group[] = Array.isArray(apps.groups) ? apps.groups : [];
   const search = searchBar.search;
@@ -67,7 +112,7 @@ export function HomeScreen() {
         if (!next) return;
         console.log('【新groups】', next);
         await setGroups(next);
-      })().catch((error: unknown) => console.log('【新groups】', error));
+      })().catch(report('【新groups】'));
     },
     [search, getApps, setGroups],
   );
@@ -83,7 +128,7 @@ export function HomeScreen() {
             const next = record && moveGroup(record.groups, groupIndex, direction);
             if (next) return setGroups(next);
           })
-          .catch((error: unknown) => console.log('【Groups】', error));
+          .catch(report('【Groups】'));
       },
       batchOpen,
       setRowMode,
@@ -102,13 +147,9 @@ export function HomeScreen() {
   );
 
   return (
-    <div
-      className={`home-screen blur-bg${customBg !== '' ? ' blur-custombg' : ''}`}
-      data-screen="home"
-      onContextMenu={displayMenu}
-    >
+    <div className={`home-screen blur-bg${customBg !== '' ? ' blur-custombg' : ''}`} data-screen="home" onContextMenu={displayMenu}>
       <DragStrip />
-      <TopRow isPin={pin.isPin} onPin={() => void pin.handlePin().catch((error: unknown) => console.log('【置顶】', error))} />
+      <TopRow isPin={pin.isPin} onPin={() => void pin.handlePin().catch(report('【置顶】'))} />
       <div className="home-card">
         <SearchBar
           engine={searchBar.engine}
@@ -116,9 +157,9 @@ export function HomeScreen() {
           busy={searchBar.busy}
           macOS={macOS}
           inputRef={searchBar.inputRef}
-          settingsEntry={<Button className="settings-entry" type="text" size="small" icon={<SettingOutlined />} />}
+          settingsEntry={settings.SettingsRef}
           onType={searchBar.setTyped}
-          onSearch={() => void searchBar.onSearch()}
+          onSearch={() => void searchBar.onSearch().catch(report('【搜索】'))}
           onEngineClick={searchBar.toggleEngineList}
         />
         {limits && (
@@ -131,12 +172,16 @@ export function HomeScreen() {
             iconWidth={iconWidth}
             tileActions={tileActions}
             groupTools={groupTools}
+            editGroup={editGroup}
             moveTile={onMoveTile}
           />
         )}
       </div>
       {menus}
       {contextHolder}
+      {editor.WebappsModalRef}
+      {groupEditor.GroupModalRef}
+      {settings.SettingsSideSheetRef}
     </div>
   );
 }

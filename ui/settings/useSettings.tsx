@@ -4,6 +4,7 @@
 import { SettingOutlined } from '@ant-design/icons';
 import { useCallback, useState, type ReactElement } from 'react';
 import { useAppsStore } from '../data/useAppsStore';
+import { AppearancePanel } from '../theme/AppearancePanel';
 import { FaqPanel } from './FaqPanel';
 import { GeneralPanel } from './GeneralPanel';
 import { SettingsSheet, type SettingsTab } from './SettingsSheet';
@@ -42,7 +43,7 @@ export function useSettings(): Settings {
       onTabChange={setTab}
       onClose={() => setOpen(false)}
       panels={{
-        appearance: () => null,
+        appearance: () => <AppearancePanel />,
         general: () => <GeneralPanel getApps={getApps} setGroups={setGroups} resetApp={resetApp} />,
         support: () => <SupportPanel />,
         version: () => <VersionPanel checkUpdate={checkUpdate} />,

@@ -1,26 +1,24 @@
 /// <reference types="node" />
-// For the interface's browser tests: the production bundle, built for a test whose servers are
-// all one local server, served by that server to Debian's Chromium, driven headless.
-import { existsSync } from 'node:fs';
+// The interface as it ships, in headless Chromium: the production bundle, built once per test
+// file with every server of the build (API, download, fallback, image) being one local test
+// server, which also serves the bundle. Pages are answered by a fake platform from Node (see
+// bridgedPage.ts).
+//
+// Use it from a test file that runs in Node (`// @vitest-environment node`):
+//   const built = useBuiltInterface();
+//   const { page, platform } = await built.open({ windowLabel: 'main' });
 import { mkdtemp, readdir, readFile, rm } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
-import { extname, join, relative, resolve } from 'node:path';
-import { chromium, type Browser } from 'playwright-core';
+import { join, relative, resolve } from 'node:path';
+import type { Browser } from 'playwright-core';
 import { build } from 'vite';
-import type { TestServer } from './httpServer';
-
-export const chromiumPath = '/usr/bin/chromium';
-export const haveChromium = existsSync(chromiumPath);
+import { afterAll, afterEach, beforeAll } from 'vitest';
+import { openBridgedPage, type FixtureOptions, type FixturePage } from './bridgedPage';
+import { launchChromium } from './chromium';
+import { contentTypeOf } from './contentTypes';
+import { startTestServer, type Route, type TestServer } from './httpServer';
 
 const uiRoot = resolve(__dirname, '..');
-
-const contentTypes: Record<string, string> = {
-  '.html': 'text/html; charset=utf-8',
-  '.js': 'text/javascript',
-  '.css': 'text/css',
-  '.svg': 'image/svg+xml',
-  '.png': 'image/png',
-};
 
 const serverSettings = ['QUENDA_API_ORIGIN', 'QUENDA_DOWNLOAD_ORIGIN', 'QUENDA_FALLBACK_ORIGIN', 'QUENDA_IMAGE_ORIGIN'];
 
@@ -38,7 +36,7 @@ export async function buildInterface(origin: string): Promise<BuiltInterface> {
   for (const name of serverSettings) process.env[name] = origin;
   process.env.NODE_ENV = 'production';
   try {
-    await build({ root: uiRoot, configFile: join(uiRoot, 'vite.config.ts'), logLevel: 'silent', build: { outDir: dir, emptyOutDir: true, minify: process.env.QUENDA_SCRATCH ? false : undefined } });
+    await build({ root: uiRoot, configFile: join(uiRoot, 'vite.config.ts'), logLevel: 'silent', build: { outDir: dir, emptyOutDir: true } });
   } finally {
     for (const [name, value] of saved) {
       if (value === undefined) delete process.env[name];
@@ -48,51 +46,65 @@ export async function buildInterface(origin: string): Promise<BuiltInterface> {
   return { dir, remove: () => rm(dir, { recursive: true, force: true }) };
 }
 
-async function filesUnder(dir: string): Promise<string[]> {
+// Serves every file of a build folder at its path, and its entry page (when it has one) at "/";
+// the files, relative to the folder.
+export async function serveBuild(server: TestServer, dir: string): Promise<string[]> {
   const entries = await readdir(dir, { withFileTypes: true, recursive: true });
-  return entries.filter((entry) => entry.isFile()).map((entry) => join(entry.parentPath, entry.name));
-}
-
-// Serves every file of the build at its path, and the entry page at "/".
-export async function serveBuild(server: TestServer, dir: string): Promise<void> {
-  for (const file of await filesUnder(dir)) {
-    const body = await readFile(file);
-    const answer = (_request: unknown, response: import('node:http').ServerResponse) => {
-      response.writeHead(200, { 'content-type': contentTypes[extname(file)] ?? 'application/octet-stream' });
+  const files = entries.filter((entry) => entry.isFile()).map((entry) => relative(dir, join(entry.parentPath, entry.name)));
+  for (const file of files) {
+    const body = await readFile(join(dir, file));
+    const answer: Route = (_request, response) => {
+      response.writeHead(200, { 'content-type': contentTypeOf(file) });
       response.end(body);
     };
-    const path = `/${relative(dir, file).split('\\').join('/')}`;
-    server.route(path, answer);
-    if (path === '/index.html') server.route('/', answer);
+    server.route(`/${file.split('\\').join('/')}`, answer);
+    if (file === 'index.html') server.route('/', answer);
   }
+  return files;
 }
 
-// The page library's fake bridge with the test platform, as one script to put into a page before
-// its own scripts (see browserPlatform.ts).
-export async function browserPlatformScript(): Promise<string> {
-  const dir = await mkdtemp(join(tmpdir(), 'quenda-fake-'));
-  try {
-    await build({
-      root: uiRoot,
-      configFile: false,
-      logLevel: 'silent',
-      build: {
-        outDir: dir,
-        emptyOutDir: true,
-        minify: false,
-        lib: { entry: join(uiRoot, 'testing/browserPlatform.ts'), formats: ['iife'], name: 'quendaTestPlatform', fileName: () => 'platform.js' },
-      },
-    });
-    return await readFile(join(dir, 'platform.js'), 'utf8');
-  } finally {
-    await rm(dir, { recursive: true, force: true });
-  }
+export interface BuiltInterfacePages {
+  // The local server: the bundle, and whatever routes the test adds (the servers' paths).
+  server: TestServer;
+  // Opens the entry page at the route (after "#", "/" when not given).
+  open(options?: FixtureOptions & { route?: string }): Promise<FixturePage>;
 }
 
-export function launchChromium(): Promise<Browser> {
-  return chromium.launch({
-    executablePath: chromiumPath,
-    headless: true,
-    args: ['--headless', '--no-sandbox', '--disable-gpu', '--disable-background-networking', '--disable-component-update', '--no-first-run'],
+export function useBuiltInterface(): BuiltInterfacePages {
+  let server: TestServer | undefined;
+  let built: BuiltInterface | undefined;
+  let browser: Browser | undefined;
+
+  beforeAll(async () => {
+    server = await startTestServer();
+    built = await buildInterface(server.origin);
+    await serveBuild(server, built.dir);
+    browser = await launchChromium();
+  }, 180_000);
+
+  // Every page a test opened goes at its end.
+  const opened = new Set<() => Promise<void>>();
+  afterEach(async () => {
+    for (const close of opened) await close();
+    opened.clear();
   });
+
+  afterAll(async () => {
+    await browser?.close();
+    await server?.close();
+    await built?.remove();
+  });
+
+  return {
+    get server() {
+      if (!server) throw new Error('the built interface did not start');
+      return server;
+    },
+    async open({ route = '/', ...options } = {}) {
+      if (!browser || !server) throw new Error('the built interface did not start');
+      const page = await openBridgedPage(browser, `${server.origin}/#${route}`, options);
+      opened.add(page.close);
+      return page;
+    },
+  };
 }

@@ -96,6 +96,7 @@ export function useTestServer(): TestServer {
       return started().received;
     },
     route: (path, answer) => started().route(path, answer),
+    otherwise: (answer) => started().otherwise(answer),
     close: () => started().close(),
   };
 }

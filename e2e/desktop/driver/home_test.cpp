@@ -1,8 +1,9 @@
 // The home screen in the real program: window "main" shows the board that the program seeds from
 // its built-in catalogue on a first start, with icons and wallpaper from a local image server; a
 // click on a tile opens a real webapp window for a site on 127.0.0.1; the close control hides
-// window "main". Screenshots of the board in the light and the dark theme, cropped to the window,
-// are kept as home-board-light.png and home-board-dark.png.
+// window "main". Screenshots of the board in the light and the dark theme and of the appearance
+// panel, cropped to the window, are kept as home-board-light.png, home-board-dark.png and
+// home-appearance-dark.png.
 
 #include <gtest/gtest.h>
 
@@ -64,20 +65,32 @@ protected:
         session->run_on_display("xdotool mousemove --sync " + std::to_string(x) + " " + std::to_string(y) + " click 1");
     }
 
-    // The screen inside window "main", saved as the named PNG, once the page's last change has
-    // reached the screen (WebKit draws a little after the page has settled).
+    // The screen inside window "main", saved as the named PNG once it has stopped changing: WebKit
+    // draws the page's last changes (decoded icons above all) a while after the page settled.
     void keep_window_picture(const std::string& name) {
-        std::this_thread::sleep_for(1s);
         auto main = find_window(session->display(), "Quenda");
         ASSERT_TRUE(main);
+        // A few frames drawn since the page settled.
+        page("for (let frame = 0; frame < 3; frame++) await new Promise((done) => requestAnimationFrame(done)); return true;");
         const fs::path file = screenshot_path(name);
-        ASSERT_TRUE(session->screenshot(file));
-        GdkPixbuf* screen = gdk_pixbuf_new_from_file(file.c_str(), nullptr);
-        ASSERT_NE(screen, nullptr);
-        GdkPixbuf* window = gdk_pixbuf_new_subpixbuf(screen, main->x, main->y, main->width, main->height);
-        EXPECT_TRUE(gdk_pixbuf_save(window, file.c_str(), "png", nullptr, nullptr));
-        g_object_unref(window);
-        g_object_unref(screen);
+        std::string previous;
+        for (int attempt = 0; attempt < 20; ++attempt) {
+            std::this_thread::sleep_for(500ms);
+            ASSERT_TRUE(session->screenshot(file));
+            GdkPixbuf* screen = gdk_pixbuf_new_from_file(file.c_str(), nullptr);
+            ASSERT_NE(screen, nullptr);
+            GdkPixbuf* window = gdk_pixbuf_new_subpixbuf(screen, main->x, main->y, main->width, main->height);
+            GdkPixbuf* copy = gdk_pixbuf_copy(window);
+            const std::string pixels(reinterpret_cast<const char*>(gdk_pixbuf_read_pixels(copy)), gdk_pixbuf_get_byte_length(copy));
+            const bool settled = pixels == previous;
+            if (settled) EXPECT_TRUE(gdk_pixbuf_save(copy, file.c_str(), "png", nullptr, nullptr));
+            previous = pixels;
+            g_object_unref(copy);
+            g_object_unref(window);
+            g_object_unref(screen);
+            if (settled) return;
+        }
+        ADD_FAILURE() << name << ": the window did not stop changing";
     }
 
     ImageServer images;
@@ -111,6 +124,14 @@ TEST_F(HomeScreenTest, AFirstStartShowsTheSeededBoardInBothThemes) {
     click(".theme-switch");
     ASSERT_TRUE(session->wait_until("main", "return document.body.getAttribute('theme-mode') === 'dark';"));
     keep_window_picture("home-board-dark");
+
+    // The settings entry at the end of the search field opens the sheet on the appearance panel.
+    click(".search-bar .settings-entry");
+    // Open, and done sliding in.
+    ASSERT_TRUE(session->wait_until("main", R"(
+        const sheet = document.querySelector('.settings-sheet.ant-drawer-open .ant-drawer-content-wrapper');
+        return !!sheet && !!sheet.querySelector('.appearance-panel') && !/motion/.test(sheet.className);)", 30s));
+    keep_window_picture("home-appearance-dark");
 }
 
 TEST_F(HomeScreenTest, ATileClickOpensTheSiteInAWindowOfItsOwn) {
