@@ -88,7 +88,7 @@ struct BoardRound {
 };
 
 BoardRound time_to_board(const ImageServer& images) {
-    DesktopSession session({E2E_HOME_HOST, {}, {{"QUENDA_E2E_SERVER_ORIGIN", images.origin()}}});
+    DesktopSession session({E2E_HOST, {}, {{"QUENDA_E2E_MAIN", "interface"}, {"QUENDA_E2E_SERVER_ORIGIN", images.origin()}}});
     if (!session.started() || !session.wait_ready()) return {};
     const double started = process_start_ms(session.pid());
     auto painted = session.run("main", board_painted, std::chrono::seconds(30));
@@ -97,7 +97,7 @@ BoardRound time_to_board(const ImageServer& images) {
 }
 
 void report_keystroke(const ImageServer& images) {
-    DesktopSession session({E2E_HOME_HOST, {}, {{"QUENDA_E2E_SERVER_ORIGIN", images.origin()}}});
+    DesktopSession session({E2E_HOST, {}, {{"QUENDA_E2E_MAIN", "interface"}, {"QUENDA_E2E_SERVER_ORIGIN", images.origin()}}});
     if (!session.started() || !session.wait_ready() || !session.run("main", board_painted, std::chrono::seconds(30)).ok) {
         std::printf("search keystroke: the board did not come up\n");
         return;

@@ -4,6 +4,7 @@
 // plug-ins, and reaches real servers on 127.0.0.1 through the HTTP plug-in. Browser fixtures
 // (browserFixture.ts) and the built interface (builtInterface.ts) open their pages through it.
 import type { Browser, BrowserContext, Page } from 'playwright-core';
+import { afterEach } from 'vitest';
 import type { BuildSettings } from '../app/buildSettings';
 import { createFakePlatform, type FakePlatform } from './fakePlatform';
 
@@ -110,4 +111,15 @@ export async function openBridgedPage(browser: Browser, address: string, options
     errors,
     close: () => (options.context ? page.close() : context.close()),
   };
+}
+
+// For a test file's page opener: every page a test opened goes at the test's end. Gives the
+// function that registers a page's close.
+export function closePagesAfterEachTest(): (close: () => Promise<void>) => void {
+  const opened = new Set<() => Promise<void>>();
+  afterEach(async () => {
+    for (const close of opened) await close();
+    opened.clear();
+  });
+  return (close) => void opened.add(close);
 }

@@ -13,8 +13,8 @@ import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
 import type { Browser } from 'playwright-core';
 import { build } from 'vite';
-import { afterAll, afterEach, beforeAll } from 'vitest';
-import { openBridgedPage, type FixtureOptions, type FixturePage } from './bridgedPage';
+import { afterAll, beforeAll } from 'vitest';
+import { closePagesAfterEachTest, openBridgedPage, type FixtureOptions, type FixturePage } from './bridgedPage';
 import { serveBuild } from './builtInterface';
 import { launchChromium } from './chromium';
 import { contentTypeOf } from './contentTypes';
@@ -78,12 +78,7 @@ export function useBrowserFixture(entry: string): BrowserFixture {
     browser = await launchChromium();
   }, 180_000);
 
-  // Every page a test opened goes at its end.
-  const opened = new Set<() => Promise<void>>();
-  afterEach(async () => {
-    for (const close of opened) await close();
-    opened.clear();
-  });
+  const closeAtTestEnd = closePagesAfterEachTest();
 
   afterAll(async () => {
     await browser?.close();
@@ -95,7 +90,7 @@ export function useBrowserFixture(entry: string): BrowserFixture {
     async open(options: FixtureOptions = {}) {
       if (!browser || !server) throw new Error('the browser fixture did not start');
       const fixture = await openBridgedPage(browser, `${server.origin}/`, options);
-      opened.add(fixture.close);
+      closeAtTestEnd(fixture.close);
       return fixture;
     },
   };

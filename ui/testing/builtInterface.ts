@@ -12,8 +12,8 @@ import { tmpdir } from 'node:os';
 import { join, relative, resolve } from 'node:path';
 import type { Browser } from 'playwright-core';
 import { build } from 'vite';
-import { afterAll, afterEach, beforeAll } from 'vitest';
-import { openBridgedPage, type FixtureOptions, type FixturePage } from './bridgedPage';
+import { afterAll, beforeAll } from 'vitest';
+import { closePagesAfterEachTest, openBridgedPage, type FixtureOptions, type FixturePage } from './bridgedPage';
 import { launchChromium } from './chromium';
 import { contentTypeOf } from './contentTypes';
 import { startTestServer, type Route, type TestServer } from './httpServer';
@@ -82,12 +82,7 @@ export function useBuiltInterface(): BuiltInterfacePages {
     browser = await launchChromium();
   }, 180_000);
 
-  // Every page a test opened goes at its end.
-  const opened = new Set<() => Promise<void>>();
-  afterEach(async () => {
-    for (const close of opened) await close();
-    opened.clear();
-  });
+  const closeAtTestEnd = closePagesAfterEachTest();
 
   afterAll(async () => {
     await browser?.close();
@@ -103,7 +98,7 @@ export function useBuiltInterface(): BuiltInterfacePages {
     async open({ route = '/', ...options } = {}) {
       if (!browser || !server) throw new Error('the built interface did not start');
       const page = await openBridgedPage(browser, `${server.origin}/#${route}`, options);
-      opened.add(page.close);
+      closeAtTestEnd(page.close);
       return page;
     },
   };

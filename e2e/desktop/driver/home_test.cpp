@@ -34,7 +34,7 @@ protected:
     void SetUp() override {
         site.page("/app", "<!doctype html><title>Local Site</title><body style='background:#f0d060;font:20px sans-serif'>local site</body>");
         session = std::make_unique<DesktopSession>(
-            DesktopSession::Options{E2E_HOME_HOST, {}, {{"QUENDA_E2E_SERVER_ORIGIN", images.origin()}}});
+            DesktopSession::Options{E2E_HOST, {}, {{"QUENDA_E2E_MAIN", "interface"}, {"QUENDA_E2E_SERVER_ORIGIN", images.origin()}}});
         ASSERT_TRUE(session_ready(*session));
         ASSERT_TRUE(session->wait_until("main", board_settled, 30s)) << session->error_output();
     }

@@ -4,6 +4,8 @@
 // environment asks for the interface; and the environment may set the updater's settings. Only
 // the tests build and run this program.
 //   QUENDA_E2E_MAIN=interface       window "main" shows the interface, as in the program
+//   QUENDA_E2E_SERVER_ORIGIN        the interface's servers (API, download, fallback and image)
+//                                   all at this origin, as a build for a local server has them
 //   QUENDA_E2E_VERSION              the version the program reports and updates from
 //   QUENDA_E2E_UPDATE_ENDPOINT      the update manifest's address
 //   QUENDA_E2E_UPDATER_PUBKEY       Base64 of the minisign public key updates must verify against
@@ -17,6 +19,7 @@
 #include "memory_asset_table.hpp"
 #include "platform/app_builder.hpp"
 #include "platform/process.hpp"
+#include "server_origin_asset_table.hpp"
 #include "tray_probe.hpp"
 
 namespace {
@@ -60,6 +63,8 @@ int main(int argc, char** argv) {
         auto context = platform::build_app_context();
         if (!context) return context;
         context->assets = std::make_shared<e2e::CompositeAssetTable>(test_assets(), context->assets);
+        if (auto origin = environment("QUENDA_E2E_SERVER_ORIGIN"); !origin.empty())
+            context->assets = std::make_shared<e2e::ServerOriginAssetTable>(context->assets, origin);
         context->grants = e2e::with_control_grant(context->grants, e2e::tray_probe_operations());
         if (environment("QUENDA_E2E_MAIN") != "interface")
             for (auto& window : context->config.windows)

@@ -82,19 +82,18 @@ export function ContextMenu({ id, place, lines, onClose, isOpeningEvent }: Conte
         event.stopPropagation();
       }
     };
-    window.addEventListener('resize', close);
-    window.addEventListener('contextmenu', onContextMenu);
-    window.addEventListener('click', onClick);
-    window.addEventListener('scroll', close, true);
-    window.addEventListener('blur', close);
-    window.addEventListener('keydown', onKey, true);
+    // Scrolls of any element, and keys before the page's own hot keys: in the capture phase.
+    const listeners: [string, EventListener, boolean][] = [
+      ['resize', close, false],
+      ['contextmenu', onContextMenu, false],
+      ['click', onClick as EventListener, false],
+      ['scroll', close, true],
+      ['blur', close, false],
+      ['keydown', onKey as EventListener, true],
+    ];
+    for (const [name, listener, capture] of listeners) window.addEventListener(name, listener, capture);
     return () => {
-      window.removeEventListener('resize', close);
-      window.removeEventListener('contextmenu', onContextMenu);
-      window.removeEventListener('click', onClick);
-      window.removeEventListener('scroll', close, true);
-      window.removeEventListener('blur', close);
-      window.removeEventListener('keydown', onKey, true);
+      for (const [name, listener, capture] of listeners) window.removeEventListener(name, listener, capture);
     };
   }, [place]);
 
