@@ -3,9 +3,9 @@
 // page's hot keys, the background and tile menus, the editors, the settings sheet and the batch
 // open dialog. It is the page that brings the board up (the apps store with `needInit`) and that
 // starts the main window's services, in this order: edge hiding, tray menu, update check, window
-// chrome, the board and its editors, and the global shortcuts.
+// chrome, the board and its editors, the global shortcuts and the automatic backup.
 import { useUpdate } from 'ahooks';
-import { useCallback, useEffect, useMemo, type MouseEvent } from 'react';
+import { useCallback, useMemo, type MouseEvent } from 'react';
 import { useTranslation } from 'react-i18next';
 import { logger } from '../app/logger';
 import { DragStrip, useDragRegionMarker } from '../chrome';
@@ -15,10 +15,7 @@ import { useAppsStore } from '../data/useAppsStore';
 import { useGroupEditor } from '../editors/useGroupEditor';
 import { useWebappEditor } from '../editors/useWebappEditor';
 import { openInSystemBrowser, openWebappWindow, useGoos } from '../launcher';
-import { useEdgeHiding } from '../services/edgeHiding';
-import { startTrayMenu } from '../services/trayMenu';
-import { useUpdateChecker } from '../services/updateChecker';
-import { useShortcutService } from '../services/useShortcutService';
+import { useAutoBackup, useEdgeHiding, useShortcutService, useTrayMenu, useUpdateChecker } from '../services';
 import { useSettings } from '../settings/useSettings';
 import { useBackgroundSettings } from '../theme/useBackgroundSettings';
 import '../theme/wallpaper.css';
@@ -48,8 +45,8 @@ export function HomeScreen() {
   logger.info('【App】rending...');
   const { t } = useTranslation();
   useEdgeHiding();
-  useEffect(() => void startTrayMenu(), []);
-  useUpdateChecker();
+  useTrayMenu();
+  useUpdateChecker({ needInit: true });
   useDragRegionMarker();
   const { goos } = useGoos();
   const macOS = goos === 'macOS';
@@ -98,6 +95,7 @@ export function HomeScreen() {
   const { batchOpen, contextHolder } = useBatchOpen(getApps, launcher);
   usePageHotKeys({ focusSearch: searchBar.handleSearchInputFocus, showSettings, showModal }, macOS);
   useShortcutService({ defaultInit: true });
+  useAutoBackup();
 
   const groups: Group[] = Array.isArray(apps.groups) ? apps.groups : [];
   const search = searchBar.search;
