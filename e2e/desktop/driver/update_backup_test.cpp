@@ -175,7 +175,11 @@ TEST_F(BackupTest, BackupsAppearInThePickedFolderAndGoOnAfterARestart) {
     back_up_into(backups);
     ASSERT_TRUE(a_backup_appears());
     const auto first = files_in(backups).front();
-    EXPECT_EQ(Json::parse(read_file(first), nullptr, false), Json({{"groups", Json::array()}}));
+    // The board as the store holds it (the home screen seeded it at the start).
+    const Json groups = page("const rid = await window.__QUENDA__.store.load({ path: '.quenda.bin' });"
+                             "const [apps] = await window.__QUENDA__.store.get({ rid, key: 'apps' });"
+                             "return apps.groups;");
+    EXPECT_EQ(Json::parse(read_file(first), nullptr, false), Json({{"groups", groups}}));
 
     // Started again, the program still may write there, and goes on.
     page("setTimeout(() => window.__QUENDA__.invoke('process:restart', {}), 0); return null;");
