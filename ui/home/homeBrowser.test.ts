@@ -252,6 +252,20 @@ describe.skipIf(!haveChromium)('home screen in headless Chromium', { timeout: 30
     await expect.poll(() => dialogTitle('group-editor').textContent()).toBe('Edit Group Name');
   });
 
+  it('shows every site icon anew after the tile menu refreshed one', async () => {
+    built.server.route('/quenda/favicon', reply(200, '{"ok":true}'));
+    const { page } = await openHome();
+    await boardShown(page, 9);
+    const iconOf = (label: string) => page.locator(`.webapp-tile[data-label="${label}"] img`).getAttribute('src');
+    const before = await iconOf('notion');
+    await rightClick(page, '.webapp-tile[data-label="instagram"]');
+    await page.locator('#webview-global-id [data-entry="refreshIcon"]').click();
+    await expect.poll(() => iconOf('notion')).not.toBe(before);
+    expect(await iconOf('notion')).toMatch(/\/www\.notion\.so\?time=\d+$/);
+    const asked = built.server.received.find((request) => request.path === '/quenda/favicon')!;
+    expect(JSON.parse(asked.body)).toEqual({ url: 'https://www.instagram.com/', refresh: true });
+  });
+
   it('switches a second page to the dark theme through the storage event', async () => {
     const first = await openHome();
     await boardShown(first.page, 9);

@@ -118,4 +118,22 @@ describe('appearance panel', { timeout: 30_000 }, () => {
     expect(document.body.style.getPropertyValue('--opacity')).toBe('0.99');
     expect(document.body.style.getPropertyValue('--blur')).toBe('blur(0.05px)');
   });
+
+  it('stores a colour picked with transparency as "#" and eight hexadecimal digits', async () => {
+    await openPanel();
+    act(() => container.querySelector<HTMLElement>('.ant-color-picker-trigger')!.click());
+    const hex = await vi.waitFor(() => {
+      const input = document.querySelector<HTMLInputElement>('.ant-color-picker-hex-input input');
+      expect(input).not.toBeNull();
+      return input!;
+    }, { timeout: 10_000 });
+    type(hex, '000000');
+    act(() => hex.dispatchEvent(new Event('blur', { bubbles: true })));
+    const alpha = document.querySelector<HTMLInputElement>('.ant-color-picker-alpha-input input')!;
+    type(alpha, '50');
+    act(() => alpha.dispatchEvent(new Event('blur', { bubbles: true })));
+    await vi.waitFor(() => expect(stored('quenda-custom-home-bg')).toBe('#00000080'));
+    expect(document.body.style.getPropertyValue('--custom-bg-color')).toBe('#00000080');
+    expect(container.querySelector<HTMLInputElement>('.custom-wallpaper input')!.value).toBe('#00000080');
+  });
 });
