@@ -115,6 +115,9 @@ export function HomeScreen() {
     [search, getApps, setGroups],
   );
 
+  const { onSearch: searchFor } = searchBar;
+  const onSearch = useCallback((query: string) => void searchFor(query).catch(report('【搜索】')), [searchFor]);
+
   // The board draws again only when what it shows changes, not for every keystroke.
   const show = useMemo(() => ({ search, showEngineList: searchBar.showEngineList }), [search, searchBar.showEngineList]);
 
@@ -151,13 +154,12 @@ export function HomeScreen() {
       <div className="home-card">
         <SearchBar
           engine={searchBar.engine}
-          typed={searchBar.typed}
           busy={searchBar.busy}
           macOS={macOS}
           inputRef={searchBar.inputRef}
           settingsEntry={settings.SettingsRef}
-          onType={searchBar.setTyped}
-          onSearch={() => void searchBar.onSearch().catch(report('【搜索】'))}
+          onFilter={searchBar.setSearch}
+          onSearch={onSearch}
           onEngineClick={searchBar.toggleEngineList}
         />
         {limits && (

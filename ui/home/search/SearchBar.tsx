@@ -1,28 +1,37 @@
 // The search field at the top of the board: the engine's icon before the text (a click opens or
 // closes the engine list), a clear button, and at the right end the busy sign while a search
-// opens its window, else the settings entry.
+// opens its window, else the settings entry. The field shows every keystroke at once and keeps
+// the text itself, so typing redraws the field alone; the board's filter follows the text 200 ms
+// after the last keystroke, and Enter searches for all of it.
 import { LoadingOutlined } from '@ant-design/icons';
+import { useDebounce } from 'ahooks';
 import { Input, Spin, type InputRef } from 'antd';
-import type { ReactNode, Ref } from 'react';
+import { memo, useEffect, useState, type ReactNode, type Ref } from 'react';
 import { useTranslation } from 'react-i18next';
 import { siteIconUrl } from '../../data/favicon';
 import type { Webapp } from '../../data/types';
 import { accentColour } from '../../theme/ThemeProvider';
 
+export const filterDelay = 200;
+
 interface SearchBarProps {
   engine: Webapp | null;
-  typed: string;
   busy: boolean;
   macOS: boolean;
   settingsEntry?: ReactNode;
   inputRef: Ref<InputRef>;
-  onType(text: string): void;
-  onSearch(): void;
+  // The text to filter the board by, once the typing pauses.
+  onFilter(text: string): void;
+  onSearch(text: string): void;
   onEngineClick(): void;
 }
 
-export function SearchBar({ engine, typed, busy, macOS, settingsEntry, inputRef, onType, onSearch, onEngineClick }: SearchBarProps) {
+export const SearchBar = memo(function SearchBar(props: SearchBarProps) {
+  const { engine, busy, macOS, settingsEntry, inputRef, onFilter, onSearch, onEngineClick } = props;
   const { t } = useTranslation();
+  const [typed, setTyped] = useState('');
+  const paused = useDebounce(typed, { wait: filterDelay });
+  useEffect(() => onFilter(paused), [paused, onFilter]);
   const engineIcon = engine && typeof engine.url === 'string' ? siteIconUrl(engine.url) : '';
   return (
     <div className="search-bar">
@@ -33,9 +42,9 @@ export function SearchBar({ engine, typed, busy, macOS, settingsEntry, inputRef,
         className="search-input"
         value={typed}
         placeholder={`${t('search')} ${macOS ? '⌘' : 'Ctrl'} K`}
-        onChange={(event) => onType(event.target.value)}
+        onChange={(event) => setTyped(event.target.value)}
         onKeyDown={(event) => {
-          if (event.key === 'Enter') onSearch();
+          if (event.key === 'Enter') onSearch(typed);
         }}
         prefix={
           <span className="search-engine" role="button" aria-label={engine?.title ?? ''} onClick={onEngineClick}>
@@ -59,4 +68,4 @@ export function SearchBar({ engine, typed, busy, macOS, settingsEntry, inputRef,
       />
     </div>
   );
-}
+});

@@ -1,7 +1,6 @@
-// The search bar's state. The field shows every keystroke at once; the board's filter (and with
-// it the engine list) follows the typed text 200 ms after the last keystroke. Enter searches for
-// everything typed so far with the stored engine.
-import { useDebounce } from 'ahooks';
+// The search bar's state as the home screen holds it: the search text that filters the board (the
+// field reports it 200 ms after the last keystroke, see SearchBar), the engine, the engine list
+// and the busy flag. A search takes everything typed so far, from the field.
 import type { InputRef } from 'antd';
 import { useCallback, useEffect, useRef, useState } from 'react';
 import { useLocalStorageState } from '../../app/useLocalStorageState';
@@ -14,7 +13,6 @@ import { defaultEngine } from './defaultEngine';
 import { searchUrl } from './searchUrl';
 
 export const engineKey = 'quenda-engine';
-export const filterDelay = 200;
 
 interface SearchBarOptions {
   apps: AppsRecord | Record<string, never>;
@@ -24,13 +22,12 @@ interface SearchBarOptions {
 
 export function useSearchBar({ apps, getApps, launcher }: SearchBarOptions) {
   const [engine, setEngine] = useLocalStorageState<Webapp | null>(engineKey, null);
-  const [typed, setTyped] = useState('');
-  const search = useDebounce(typed, { wait: filterDelay });
+  const [search, setSearch] = useState('');
   const [showEngineList, setShowEngineList] = useState(false);
   const [busy, setBusy] = useState(false);
   const inputRef = useRef<InputRef | null>(null);
-  const latest = useRef({ engine, typed });
-  latest.current = { engine, typed };
+  const latest = useRef({ engine });
+  latest.current = { engine };
 
   // The default engine, while none is stored: checked at start and whenever the board changes.
   useEffect(() => {
@@ -46,8 +43,8 @@ export function useSearchBar({ apps, getApps, launcher }: SearchBarOptions) {
     };
   }, [apps]);
 
-  const onSearch = useCallback(async () => {
-    const { engine: chosen, typed: query } = latest.current;
+  const onSearch = useCallback(async (query: string) => {
+    const { engine: chosen } = latest.current;
     if (!chosen || typeof chosen.url !== 'string') return;
     const url = searchUrl(chosen.url, query);
     setBusy(true);
@@ -76,9 +73,8 @@ export function useSearchBar({ apps, getApps, launcher }: SearchBarOptions) {
 
   return {
     engine,
-    typed,
-    setTyped,
     search,
+    setSearch,
     showEngineList,
     toggleEngineList,
     busy,
