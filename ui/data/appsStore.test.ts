@@ -236,6 +236,16 @@ describe('operations on the board', () => {
     expect(infoLines('【APP】更新 isTop')).toHaveLength(1);
   });
 
+  it('stores a window position onto the record as it stands, keeping what changed since the window opened', async () => {
+    const page = await seeded();
+    const opened = mirror('qd-featured-notion');
+    await page.updateWebappOpacity('featured', 'notion', 0.4);
+    await page.updateWebappPosition('featured', 'notion', 201, -100);
+    expect(find(stored()!, 'notion')[0].webapp).toEqual({ ...opened, opacity: 0.4, x: 201, y: -100 });
+    expect(mirror('qd-featured-notion')).toMatchObject({ opacity: 0.4, x: 201, y: -100 });
+    expect(infoLines('【APP】更新 webapp')).toHaveLength(1);
+  });
+
   it('stores a webapp whose label changed but mirrors nothing for it', async () => {
     const page = await seeded();
     const before = mirror('qd-search-bing');

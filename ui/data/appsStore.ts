@@ -157,6 +157,19 @@ export function updateWebapp(groupId: string, label: string, webapp: Webapp, app
   );
 }
 
+// Where a window was left: only `x` and `y` change, on the record as stored at this moment, so
+// nothing that another page changed since the window opened is written back over.
+export function updateWebappPosition(groupId: string, label: string, x: number, y: number, applied?: AppliedRecord) {
+  return applyChange(
+    {
+      build: (record) => ({ ...record, groups: mapWebapps(record.groups, groupId, label, (w) => ({ ...w, x, y })) }),
+      mirror: { mode: 'single', groupId, label },
+      log: (record) => logger.info('【APP】更新 webapp', record),
+    },
+    applied,
+  );
+}
+
 export function addGroup(group: Group, applied?: AppliedRecord) {
   return applyChange({ build: (record) => ({ ...record, groups: [group, ...record.groups] }), mirror: { mode: 'all' } }, applied);
 }

@@ -31,6 +31,8 @@ export function useAppsStore({ needInit = true }: AppsStoreOptions = {}) {
       updateWebappIsTop: (groupId: string, label: string, isTop: boolean) =>
         store.updateWebappIsTop(groupId, label, isTop, applied),
       updateWebapp: (groupId: string, label: string, webapp: Webapp) => store.updateWebapp(groupId, label, webapp, applied),
+      updateWebappPosition: (groupId: string, label: string, x: number, y: number) =>
+        store.updateWebappPosition(groupId, label, x, y, applied),
       addGroup: (group: Group) => store.addGroup(group, applied),
       updateGroup: (groupId: string, name: string, icon: string) => store.updateGroup(groupId, name, icon, applied),
       removeGroup: (groupId: string) => store.removeGroup(groupId, applied),

@@ -29,7 +29,7 @@ struct Point {
 };
 constexpr Point source_point{1150, 800};
 constexpr Point on_content{220, 330};
-constexpr Point on_toolbar{120, 80};
+constexpr Point on_toolbar{240, 80};    // the bare bar between its buttons (WebKit gives a button no drop)
 constexpr Point on_main{560, 650};  // main's right part, beside the webapp window
 
 // A page of the site that records every drop it gets: what it carried and the names of the

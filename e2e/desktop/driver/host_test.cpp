@@ -9,6 +9,7 @@
 #include "desktop_session.hpp"
 #include "local_site.hpp"
 #include "session_checks.hpp"
+#include "site_probe.hpp"
 #include "x11_probe.hpp"
 
 namespace e2e {
@@ -59,14 +60,7 @@ protected:
     // The value of a JavaScript expression in a remote page, reported back to the site.
     std::optional<Json> probe(const std::string& content_label, const std::string& expression,
                               std::chrono::milliseconds timeout = 10s) {
-        const std::string tag = "p" + std::to_string(++probes) + ":";
-        const std::string code = "fetch('/report?' + encodeURIComponent(" + Json(tag).dump() + " + JSON.stringify(" +
-                                 expression + ")));";
-        auto handed = invoke("run_eval", {{"label", content_label}, {"code", code}});
-        if (!handed.ok) return std::nullopt;
-        auto report = site.wait_report(tag, timeout);
-        if (!report) return std::nullopt;
-        return Json::parse(report->report.substr(tag.size()), nullptr, false);
+        return site_probe(*session, site, content_label, expression, timeout);
     }
 
     std::optional<WindowFacts> wait_window(const std::string& title) {
@@ -79,7 +73,6 @@ protected:
 
     LocalSite site;
     std::unique_ptr<DesktopSession> session;
-    int probes = 0;
 };
 
 TEST_F(HostTest, MainWindowIsUndecoratedAfterSetupAndResizesAtItsEdges) {
@@ -124,7 +117,8 @@ TEST_F(HostTest, MainWindowIsUndecoratedAfterSetupAndResizesAtItsEdges) {
 }
 
 TEST_F(HostTest, WebappWindowHoldsToolbarAndContentAndFollowsResizes) {
-    open_webapp(webview_record("site", "Local Site", site.url("/app"), 360, 640));
+    // "qd=1" keeps the toolbar's own styling off the page, so the start script's opacity shows.
+    open_webapp(webview_record("site", "Local Site", site.url("/app?qd=1"), 360, 640));
     auto window = wait_window("Local Site");
     ASSERT_TRUE(window);
     EXPECT_FALSE(window->decorated);
@@ -135,7 +129,7 @@ TEST_F(HostTest, WebappWindowHoldsToolbarAndContentAndFollowsResizes) {
     EXPECT_EQ(toolbar_url.value, "quenda://localhost/#/toolbar");
     // The toolbar page finds its window's record by the window label.
     EXPECT_EQ(page("qd-search-site_toolbar", "return window.__QUENDA__.metadata.currentWindow.label;"), "qd-search-site");
-    EXPECT_EQ(invoke("get_current_window_url", {{"label", "qd-search-site_main"}}).value, site.url("/app"));
+    EXPECT_EQ(invoke("get_current_window_url", {{"label", "qd-search-site_main"}}).value, site.url("/app?qd=1"));
     EXPECT_EQ(probe("qd-search-site_main", "document.documentElement.style.opacity"), Json("0.6"));
     EXPECT_EQ(probe("qd-search-site_main", "[innerWidth, innerHeight]"), Json({360, 600}));
     EXPECT_TRUE(session->wait_until("qd-search-site_toolbar", "return innerWidth === 360 && innerHeight === 40;"));

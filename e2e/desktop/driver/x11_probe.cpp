@@ -2,6 +2,7 @@
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 #include <functional>
 
@@ -92,6 +93,21 @@ std::optional<WindowFacts> find_window(const std::string& display_name, const st
     search(root, 0);
     XCloseDisplay(display);
     return found;
+}
+
+std::optional<Rgb> pixel_at(const std::string& display_name, int x, int y) {
+    Display* display = XOpenDisplay(display_name.c_str());
+    if (!display) return std::nullopt;
+    std::optional<Rgb> colour;
+    XImage* image = XGetImage(display, DefaultRootWindow(display), x, y, 1, 1, AllPlanes, ZPixmap);
+    if (image) {
+        unsigned long pixel = XGetPixel(image, 0, 0);
+        colour = Rgb{static_cast<int>((pixel & image->red_mask) >> 16), static_cast<int>((pixel & image->green_mask) >> 8),
+                     static_cast<int>(pixel & image->blue_mask)};
+        XDestroyImage(image);
+    }
+    XCloseDisplay(display);
+    return colour;
 }
 
 }  // namespace e2e

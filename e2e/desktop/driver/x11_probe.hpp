@@ -19,4 +19,14 @@ struct WindowFacts {
 // The top-level window with this title on the display, if any.
 std::optional<WindowFacts> find_window(const std::string& display, const std::string& title);
 
+struct Rgb {
+    int red = 0;
+    int green = 0;
+    int blue = 0;
+    bool operator==(const Rgb&) const = default;
+};
+
+// The colour on the screen at (x, y), as it shows now.
+std::optional<Rgb> pixel_at(const std::string& display, int x, int y);
+
 }  // namespace e2e

@@ -1,0 +1,331 @@
+// Webapp windows as the user meets them, in the program's own host: the window launcher (built on
+// its own, run in the page of window "main" where the home screen calls it) opens a site served
+// on 127.0.0.1, and the window's toolbar page drives that site: navigation, the address field,
+// copy link, the pin, the opacity, auto-refresh, and the page scripts it keeps in every page.
+
+#include <gtest/gtest.h>
+
+#include "desktop_session.hpp"
+#include "local_site.hpp"
+#include "session_checks.hpp"
+#include "site_probe.hpp"
+#include "test_support/files.hpp"
+#include "test_support/wait_until.hpp"
+#include "window_manager.hpp"
+#include "x11_probe.hpp"
+
+namespace e2e {
+namespace {
+
+const std::string ios_safari =
+    "Mozilla/5.0 (iPhone; CPU iPhone OS 15_0 like Mac OS X) AppleWebKit/605.1.15 (KHTML, like Gecko) Version/15.0 "
+    "Mobile/15E148 Safari/604.1";
+
+// The site: a page with a link that asks for a new window, and a global function of its own named
+// like one of the toolbar's page-script helpers.
+constexpr const char* app_page = R"(<!doctype html><meta charset="utf-8"><title>App</title>
+<script>window.bindEvent = function () { return 'site'; };</script>
+<body style="font: 18px sans-serif; background: #fde68a; margin: 0; padding: 16px">
+<h1 style="font-size: 24px">Local app</h1><p>A site on 127.0.0.1.</p>
+<a id="blank" href="/other" target="_blank">opens a new window</a></body>)";
+
+class ToolbarTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        site.page("/app", app_page);
+        site.page("/other", "<!doctype html><title>Other</title><body style='background:#bfdbfe'>other page</body>");
+        session = std::make_unique<DesktopSession>(DesktopSession::Options{E2E_HOST, {}, {}});
+        ASSERT_TRUE(session_ready(*session));
+        const std::string launcher = test_support::read_file(E2E_LAUNCHER_PROBE);
+        ASSERT_FALSE(launcher.empty()) << E2E_LAUNCHER_PROBE;
+        // The launcher, with the OS type the home screen would have asked for.
+        EXPECT_EQ(page("main", launcher + "\nreturn await window.quendaLauncher.askOsType();"), "Windows");
+    }
+
+    void TearDown() override {
+        if (session) screenshot_test(*session, "toolbar", 300ms);
+    }
+
+    Json page(const std::string& webview, const std::string& script) { return page_value(*session, webview, script); }
+    Json ask(const std::string& command, const Json& args) { return page("main", invoke_script(command, args)); }
+    bool until(const std::string& webview, const std::string& script, std::chrono::milliseconds limit = 15s) {
+        return session->wait_until(webview, script, limit);
+    }
+
+    // What the main page keeps of a webapp: the board in the store file with the webapp in group
+    // "tool", and its mirror in local storage under the window label.
+    void store_board(const Json& webapp) {
+        const Json board = {{"groups", {{{"id", "tool"}, {"name", "tool"}, {"icon", "tool"}, {"webapps", {webapp}}}}},
+                            {"runFirst", true}};
+        page("main", "const rid = await window.__QUENDA__.store.load({ path: '.quenda.bin' });"
+                     "await window.__QUENDA__.store.set({ rid, key: 'apps', value: " + board.dump() + " });"
+                     "await window.__QUENDA__.store.save({ rid });"
+                     "localStorage.setItem('qd-tool-' + " + Json(webapp["label"]).dump() + ", " +
+                         Json(webapp.dump()).dump() + "); return true;");
+    }
+    // The webapp as the store file holds it now.
+    Json stored_webapp() {
+        return page("main", "const rid = await window.__QUENDA__.store.load({ path: '.quenda.bin' });"
+                            "const [apps] = await window.__QUENDA__.store.get({ rid, key: 'apps' });"
+                            "return apps.groups[0].webapps[0];");
+    }
+    bool stored_becomes(const std::function<bool(const Json&)>& test) {
+        return test_support::wait_until([&] { return test(stored_webapp()); }, 10s);
+    }
+
+    // Opens the webapp through the launcher in window "main".
+    void launch(const Json& webapp, const std::string& group = "tool") {
+        page("main", "await window.quendaLauncher.openWebappWindow({ group: " + Json(group).dump() + ", w: " +
+                         webapp.dump() + " }); return true;");
+    }
+    std::optional<WindowFacts> wait_window(const std::string& title) {
+        std::optional<WindowFacts> found;
+        test_support::wait_until([&] { return (found = find_window(session->display(), title)) && found->mapped; }, 15s);
+        return found && found->mapped ? found : std::nullopt;
+    }
+    // Waits for the toolbar to show its buttons (it has asked its window for the focus).
+    void wait_toolbar(const std::string& toolbar) {
+        ASSERT_TRUE(until(toolbar, "return !!document.querySelector('button[aria-label=\"back\"]');")) << toolbar;
+    }
+    void press(const std::string& toolbar, const std::string& button) {
+        EXPECT_EQ(page(toolbar, "const b = document.querySelector('button[aria-label=\"" + button +
+                                    "\"]'); if (!b) return false; b.click(); return true;"),
+                  true)
+            << button;
+    }
+    // A real click of the pointer on a toolbar button.
+    void click_button(const WindowFacts& window, const std::string& toolbar, const std::string& button) {
+        Json centre = page(toolbar, "const r = document.querySelector('button[aria-label=\"" + button +
+                                        "\"]').getBoundingClientRect(); return [r.x + r.width / 2, r.y + r.height / 2];");
+        ASSERT_TRUE(centre.is_array()) << button;
+        // No --sync: it waits for a move, and the pointer may be there already.
+        session->run_on_display("xdotool mousemove " + std::to_string(window.x + centre[0].get<int>()) + " " +
+                                std::to_string(window.y + centre[1].get<int>()) + " sleep 0.1 click 1");
+    }
+    std::optional<Json> probe(const std::string& content, const std::string& expression) {
+        return site_probe(*session, site, content, expression);
+    }
+    // A probe sent while the page is being replaced is lost with it: each try waits briefly.
+    bool probe_becomes(const std::string& content, const std::string& expression, const Json& expected) {
+        return test_support::wait_until([&] { return site_probe(*session, site, content, expression, 2s) == expected; }, 15s);
+    }
+    // Waits until the screen shows the colour at (x, y): the window has been painted.
+    bool screen_shows(int x, int y, Rgb colour) {
+        return test_support::wait_until([&] { return pixel_at(session->display(), x, y) == colour; }, 10s);
+    }
+    int requests_for(const std::string& path) {
+        int count = 0;
+        for (const auto& request : site.requests())
+            if (request.path == path) ++count;
+        return count;
+    }
+    int reports_of(const std::string& text) {
+        int count = 0;
+        for (const auto& request : site.requests())
+            if (request.report == text) ++count;
+        return count;
+    }
+
+    LocalSite site;
+    std::unique_ptr<DesktopSession> session;
+};
+
+TEST_F(ToolbarTest, LauncherOpensAtThePresetSizeWithThePresetUserAgentAndThenBringsTheWindowForward) {
+    const Json news = {{"label", "news"}, {"title", "News Site"}, {"url", site.url("/app")}, {"size", "iPhoneSE"},
+                       {"uaType", "iOSSafari"}};
+    launch(news);
+    auto window = wait_window("News Site");
+    ASSERT_TRUE(window);
+    EXPECT_EQ(window->width, 375);
+    EXPECT_EQ(window->height, 667);
+    EXPECT_FALSE(window->decorated);
+    // First the launcher's own check, then the site's page in the window, as an iPhone.
+    ASSERT_TRUE(test_support::wait_until([&] { return requests_for("/app") >= 2; }));
+    const auto requests = site.requests();
+    EXPECT_NE(requests.front().user_agent, ios_safari);
+    EXPECT_EQ(requests.back().user_agent, ios_safari);
+    EXPECT_EQ(probe("qd-tool-news_main", "navigator.userAgent"), Json(ios_safari));
+
+    // Hidden, and opened again: shown, with no new window and no request to the site.
+    ask("window:hide", {{"label", "qd-tool-news"}});
+    ASSERT_TRUE(test_support::wait_until([&] {
+        auto facts = find_window(session->display(), "News Site");
+        return facts && !facts->mapped;
+    }));
+    const int asked_before = requests_for("/app");
+    page("main", "await window.quendaLauncher.openWebappWindow({ group: 'tool', w: " + news.dump() +
+                     ", existCb: (label) => { window.__existing = label; } }); return true;");
+    EXPECT_EQ(page("main", "return window.__existing;"), "qd-tool-news");
+    EXPECT_TRUE(wait_window("News Site"));
+    EXPECT_EQ(ask("window:get_all_windows", Json::object()), Json({"main", "qd-tool-news"}));
+    EXPECT_EQ(requests_for("/app"), asked_before);
+}
+
+TEST_F(ToolbarTest, ASiteThatCannotBeReachedShowsTheCheckUrlToastAndOpensNothing) {
+    launch({{"label", "gone"}, {"title", "Gone Site"}, {"url", "http://no-such-host.invalid/"}});
+    EXPECT_TRUE(until("main", "return document.querySelector('.ant-message-notice')?.textContent === 'Check URL or network';"));
+    EXPECT_EQ(ask("window:get_all_windows", Json::object()), Json({"main"}));
+}
+
+TEST_F(ToolbarTest, ToolbarNavigatesCopiesTheAddressPinsAndKeepsThePosition) {
+    const Json nav = {{"label", "nav"}, {"title", "Nav Site"}, {"url", site.url("/app")}, {"size", "CustomResponse"},
+                      {"width", 520}, {"height", 480}, {"x", 120}, {"y", 90}};
+    store_board(nav);
+    launch(nav);
+    const std::string toolbar = "qd-tool-nav_toolbar", content = "qd-tool-nav_main";
+    // The window manager comes once the window is found: it takes the window into a frame of
+    // its own, where a search among the screen's top windows no longer finds it.
+    auto window = wait_window("Nav Site");
+    ASSERT_TRUE(window);
+    EXPECT_EQ(window->x, 120);
+    EXPECT_EQ(window->y, 90);
+    ASSERT_TRUE(start_openbox(*session));
+    wait_toolbar(toolbar);
+
+    // The address field starts with the site's address; an address typed with its scheme in
+    // capitals is loaded as typed. (The site's first page is settled first: a page replaced while
+    // WebKit still counts it as loading leaves no entry to go back to.)
+    ASSERT_TRUE(probe_becomes(content, "document.readyState === 'complete' && !!window.__quendaPageScript", true));
+    press(toolbar, "address");
+    ASSERT_TRUE(until(toolbar, "return document.querySelector('.toolbar-address input')?.value === " +
+                                   Json(site.url("/app")).dump() + ";"));
+    const std::string typed = "HTTP://127.0.0.1:" + std::to_string(site.port()) + "/typed";
+    page(toolbar, R"(
+        const field = document.querySelector('.toolbar-address input');
+        Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, 'value').set.call(field, )" + Json(typed).dump() + R"();
+        field.dispatchEvent(new Event('input', { bubbles: true }));
+        for (const type of ['keydown', 'keyup'])
+          field.dispatchEvent(new KeyboardEvent(type, { key: 'Enter', keyCode: 13, bubbles: true }));
+        return true;)");
+    EXPECT_TRUE(probe_becomes(content, "location.pathname", "/typed"));
+    press(toolbar, "close panel");
+    wait_toolbar(toolbar);
+
+    press(toolbar, "back");
+    EXPECT_TRUE(probe_becomes(content, "location.pathname", "/app"));
+    press(toolbar, "forward");
+    EXPECT_TRUE(probe_becomes(content, "location.pathname", "/typed"));
+    const int loads = requests_for("/typed");
+    press(toolbar, "reload");
+    EXPECT_TRUE(test_support::wait_until([&] { return requests_for("/typed") > loads; }));
+
+    press(toolbar, "copy link");
+    EXPECT_TRUE(until("main", "return await window.__QUENDA__.invoke('clipboard:read_text', {}) === " +
+                                  Json(site.url("/typed")).dump() + ";"));
+
+    // The pin, pressed with the pointer: on top and stored, then off again.
+    auto on_top = [&] {
+        auto states = atom_property(session->display(), window->id, "_NET_WM_STATE");
+        return std::find(states.begin(), states.end(), "_NET_WM_STATE_ABOVE") != states.end();
+    };
+    click_button(*window, toolbar, "pin");
+    EXPECT_TRUE(test_support::wait_until(on_top));
+    EXPECT_TRUE(stored_becomes([](const Json& w) { return w.value("isTop", false) == true; }));
+    click_button(*window, toolbar, "unpin");
+    EXPECT_TRUE(test_support::wait_until([&] { return !on_top(); }));
+    EXPECT_TRUE(stored_becomes([](const Json& w) { return w.contains("isTop") && w["isTop"] == false; }));
+
+    // Moved, the window's new place is stored.
+    session->run_on_display("xdotool windowmove " + std::to_string(window->id) + " 300 200");
+    EXPECT_TRUE(stored_becomes([](const Json& w) { return w.value("x", 0) == 300 && w.value("y", 0) == 200; }))
+        << stored_webapp().dump();
+}
+
+TEST_F(ToolbarTest, PageScriptsKeepLinksInTheWindowRunTheUserScriptOnceAndTheOpacityFollowsTheSlider) {
+    const Json app = {{"label", "pages"}, {"title", "Pages Site"}, {"url", site.url("/app")}, {"size", "iPhoneSE"},
+                      {"jsScript", "fetch('/report?' + encodeURIComponent('user script ' + location.pathname));"}};
+    store_board(app);
+    launch(app);
+    const std::string toolbar = "qd-tool-pages_toolbar", content = "qd-tool-pages_main";
+    ASSERT_TRUE(wait_window("Pages Site"));
+    wait_toolbar(toolbar);
+
+    // Once per document, though the page script is sent on every poll.
+    ASSERT_TRUE(site.wait_report("user script /app", 10s));
+    std::this_thread::sleep_for(1500ms);
+    EXPECT_EQ(reports_of("user script /app"), 1);
+    EXPECT_EQ(probe(content, "typeof window.__quendaPageScript === 'object' && window.bindEvent()"), Json("site"));
+    EXPECT_EQ(probe(content, "getComputedStyle(document.documentElement).opacity"), Json("1"));
+
+    // A link that asks for a new window loads in this one.
+    ASSERT_TRUE(ask("run_eval", {{"label", content}, {"code", "document.getElementById('blank').click()"}}).is_null());
+    EXPECT_TRUE(probe_becomes(content, "location.pathname", "/other"));
+    EXPECT_EQ(ask("window:get_all_windows", Json::object()), Json({"main", "qd-tool-pages"}));
+    EXPECT_TRUE(site.wait_report("user script /other", 10s));
+
+    // The slider, moved with the keyboard: the site follows within a poll; closing the panel
+    // stores the value.
+    press(toolbar, "opacity");
+    ASSERT_TRUE(until(toolbar, "return !!document.querySelector('.ant-slider-handle');"));
+    page(toolbar, R"(
+        const handle = document.querySelector('.ant-slider-handle');
+        for (let step = 0; step < 50; step++) {
+          handle.dispatchEvent(new KeyboardEvent('keydown', { key: 'ArrowLeft', keyCode: 37, bubbles: true }));
+          await new Promise((done) => setTimeout(done, 5));
+        }
+        return true;)");
+    EXPECT_TRUE(probe_becomes(content, "document.documentElement.style.opacity", "0.5"));
+    EXPECT_EQ(page(toolbar, "return document.documentElement.style.opacity;"), "0.5");
+    press(toolbar, "close panel");
+    EXPECT_TRUE(stored_becomes([](const Json& w) { return w.value("opacity", 1.0) == 0.5; }));
+}
+
+TEST_F(ToolbarTest, AutoRefreshReloadsTheSiteUntilAnyWindowSwitchesItOff) {
+    const Json app = {{"label", "fresh"}, {"title", "Fresh Site"}, {"url", site.url("/app")}, {"size", "iPhoneSE"}};
+    store_board(app);
+    launch(app);
+    const std::string toolbar = "qd-tool-fresh_toolbar";
+    ASSERT_TRUE(wait_window("Fresh Site"));
+    wait_toolbar(toolbar);
+
+    press(toolbar, "auto-refresh");
+    ASSERT_TRUE(until(toolbar, "return !!document.querySelector('.toolbar-refresh input');"));
+    page(toolbar, R"(
+        const field = document.querySelector('.toolbar-refresh input');
+        Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, 'value').set.call(field, '5');
+        field.dispatchEvent(new Event('input', { bubbles: true }));
+        return true;)");
+    press(toolbar, "play");
+    EXPECT_EQ(page("main", "return JSON.parse(localStorage.getItem('fresh_autorefresh'));"),
+              (Json{{"enable", true}, {"seconds", 5}}));
+    const int loads = requests_for("/app");
+    EXPECT_TRUE(test_support::wait_until([&] { return requests_for("/app") == loads + 1; }, 7s));
+    EXPECT_EQ(page(toolbar, "return document.querySelector('button[aria-label=\"pause\"]') !== null;"), true);
+
+    // Switched off in another page (the main page stands in for another window of the webapp).
+    page("main", R"(
+        localStorage.setItem('fresh_autorefresh', JSON.stringify({ enable: false, seconds: 5 }));
+        return true;)");
+    const int stopped_at = requests_for("/app");
+    std::this_thread::sleep_for(6s);
+    EXPECT_EQ(requests_for("/app"), stopped_at);
+}
+
+TEST_F(ToolbarTest, TheToolbarInTheLightAndTheDarkTheme) {
+    const Json app = {{"label", "look"}, {"title", "Look Site"}, {"url", site.url("/app")}, {"size", "iPhoneSE"},
+                      {"x", 80}, {"y", 60}};
+    store_board(app);
+    launch(app);
+    const std::string toolbar = "qd-tool-look_toolbar";
+    ASSERT_TRUE(wait_window("Look Site"));
+    wait_toolbar(toolbar);
+    // The bar at (80, 60) + (200, 20): light, then dark as soon as the theme changes.
+    EXPECT_TRUE(screen_shows(280, 80, Rgb{226, 232, 240}));
+    EXPECT_TRUE(screen_shows(180, 300, Rgb{255, 255, 255}));
+    session->screenshot(screenshot_path("toolbar-light"));
+
+    page("main", "localStorage.setItem('theme', JSON.stringify('dark')); return true;");
+    EXPECT_TRUE(screen_shows(280, 80, Rgb{50, 47, 59}));
+    session->screenshot(screenshot_path("toolbar-dark"));
+
+    // The Windows-style controls, on the right; with them the close control ends the window.
+    page("main", "localStorage.setItem('isWinStyle', 'true'); return true;");
+    ASSERT_TRUE(until(toolbar, "return !!document.getElementById('titlebar-close');"));
+    std::this_thread::sleep_for(300ms);
+    session->screenshot(screenshot_path("toolbar-dark-windows-style"));
+    page(toolbar, "setTimeout(() => document.getElementById('titlebar-close').click(), 100); return true;");
+    EXPECT_TRUE(test_support::wait_until([&] { return !find_window(session->display(), "Look Site"); }));
+}
+
+}  // namespace
+}  // namespace e2e

@@ -1,0 +1,209 @@
+// @vitest-environment node
+// The scripts the toolbar runs in a site's page, run in a real page of headless Chromium served
+// from 127.0.0.1, the way `run_eval` hands them over.
+import type { Browser, Page } from 'playwright-core';
+import { afterAll, beforeAll, describe, expect, it } from 'vitest';
+import { haveChromium, launchChromium, warnWithoutChromium } from '../testing/chromium';
+import { reply, startTestServer, type TestServer } from '../testing/httpServer';
+import { opacityScript, opaqueStyleScript, pageFlag, pageScript, scriptParses, userScript } from './pageScripts';
+
+warnWithoutChromium('page script test');
+
+// A site with links of every kind and a global of its own named like a helper of the script.
+const site = `<!doctype html><html><head><title>Site</title><script>
+  window.bindEvent = function () { return 'the site\\'s own'; };
+  window.opened = [];
+</script></head><body>
+  <a id="blank" href="/target?via=blank" target="_blank">blank</a>
+  <a id="blank-no-href" target="_blank">no href</a>
+  <a id="named" href="/target?via=named" target="other">named</a>
+  <a id="outer" href="/target?via=outer" target="_blank"><span id="inner-text">outer</span></a>
+  <div id="deep"></div><div id="shallow"></div>
+</body></html>`;
+
+let server: TestServer;
+let browser: Browser;
+
+describe.skipIf(!haveChromium)('page scripts in a site page', () => {
+  beforeAll(async () => {
+    server = await startTestServer();
+    server.route('/site', reply(200, site, 'text/html'));
+    server.route('/target', reply(200, '<!doctype html><title>Target</title><body>target</body>', 'text/html'));
+    browser = await launchChromium();
+  }, 60_000);
+  afterAll(async () => {
+    await browser?.close();
+    await server?.close();
+  });
+
+  async function open() {
+    const context = await browser.newContext();
+    const page = await context.newPage();
+    const lines: string[] = [];
+    page.on('console', (message) => lines.push(message.text()));
+    await page.goto(`${server.origin}/site`);
+    const run = (script: string) => page.evaluate(script);
+    return { page, context, lines, run, close: () => context.close() };
+  }
+
+  // Nests a link `levels` elements above the element that gets clicked.
+  async function deepLink(page: Page, id: string, levels: number) {
+    await page.evaluate(
+      ({ id, levels }) => {
+        const link = document.createElement('a');
+        link.href = `/target?via=${id}`;
+        link.target = '_blank';
+        let inner: HTMLElement = link;
+        for (let level = 0; level < levels; level++) inner = inner.appendChild(document.createElement('span'));
+        inner.id = `${id}-leaf`;
+        inner.textContent = id;
+        document.getElementById(id)!.appendChild(link);
+      },
+      { id, levels },
+    );
+  }
+
+  it('acts once per document and leaves the site\'s own globals alone', async () => {
+    const { page, lines, run, close } = await open();
+    const user = userScript('window.runs = (window.runs || 0) + 1; window.kept = "a$&b$1";')!;
+    for (let send = 0; send < 3; send++) {
+      await run(pageScript(false));
+      await run(user);
+    }
+    expect(await page.evaluate(() => [document.querySelectorAll('style').length, (window as any).runs, (window as any).kept])).toEqual([
+      1,
+      1,
+      'a$&b$1',
+    ]);
+    expect(await page.evaluate(() => (window as any).bindEvent())).toBe("the site's own");
+    // One flag, and none of the helpers, on the page.
+    const globals = await page.evaluate(() =>
+      ['isIntercepting', 'setHtmlStyle', 'injectStyle', 'interceptClickEvent', 'injectWindowOpen', 'injectGlobalVar'].filter((n) => n in window),
+    );
+    expect(globals).toEqual([]);
+    expect(await page.evaluate((flag) => flag in window, pageFlag)).toBe(true);
+    expect(lines.filter((line) => line.startsWith('【初始化拦截事件】注册完成'))).toHaveLength(1);
+    expect(await page.evaluate(() => [getComputedStyle(document.documentElement).overscrollBehaviorY, history.scrollRestoration])).toEqual([
+      'none',
+      'auto',
+    ]);
+    // One listener: one line per click.
+    await page.click('#named');
+    expect(lines.filter((line) => line.startsWith('【拦截事件】'))).toHaveLength(1);
+    await close();
+  });
+
+  it('keeps a link to a new window in the page unless the webapp allows new tabs', async () => {
+    const kept = await open();
+    await kept.run(pageScript(false));
+    await kept.page.click('#inner-text');
+    await kept.page.waitForURL(/via=outer/);
+    await kept.close();
+
+    const allowed = await open();
+    await allowed.run(pageScript(true));
+    const popup = allowed.context.waitForEvent('page');
+    await allowed.page.click('#blank');
+    expect((await popup).url()).toContain('via=blank');
+    expect(allowed.page.url()).toBe(`${server.origin}/site`);
+    await allowed.close();
+  });
+
+  it.each([
+    ['a link with target "_blank" but no address', '#blank-no-href'],
+    ['a link with another target', '#named'],
+  ])('leaves alone %s', async (_case, selector) => {
+    const { page, run, close } = await open();
+    await run(pageScript(false));
+    await page.click(selector);
+    await page.waitForTimeout(300);
+    expect(page.url()).toBe(`${server.origin}/site`);
+    await close();
+  });
+
+  it('looks for the link up to 100 elements from the click', async () => {
+    const { page, run, close } = await open();
+    await run(pageScript(false));
+    await deepLink(page, 'deep', 100);
+    await deepLink(page, 'shallow', 99);
+    await page.click('#deep-leaf', { noWaitAfter: true });
+    await page.waitForTimeout(300);
+    expect(page.url()).toBe(`${server.origin}/site`);
+    await page.click('#shallow-leaf');
+    await page.waitForURL(/via=shallow/);
+    await close();
+  });
+
+  it.each([
+    ['no target', 'window.open("/target?via=open")'],
+    ['"_blank"', 'window.open("/target?via=open", "_blank")'],
+    ['a named target', 'window.open("/target?via=open", "report", "width=300")'],
+    ['"_self"', 'window.open("/target?via=open", "_self")'],
+  ])('opens a window asked for with %s in the same page', async (_case, call) => {
+    const { page, context, run, close } = await open();
+    await run(pageScript(false));
+    const popups: string[] = [];
+    context.on('page', (other) => popups.push(other.url()));
+    await page.evaluate(call);
+    await page.waitForURL(/via=open/);
+    expect(popups).toEqual([]);
+    await close();
+  });
+
+  it.each<['light' | 'dark', string]>([
+    ['light', 'rgb(255, 255, 255)'],
+    ['dark', 'rgb(41, 42, 45)'],
+  ])('gives the page a solid background at full opacity under a %s colour scheme', async (scheme, background) => {
+    const { page, run, close } = await open();
+    await page.emulateMedia({ colorScheme: scheme });
+    await run(opacityScript(0.5));
+    await run(opaqueStyleScript);
+    expect(await page.evaluate(() => [getComputedStyle(document.documentElement).backgroundColor, document.documentElement.style.opacity])).toEqual([
+      background,
+      '1',
+    ]);
+    await close();
+  });
+
+  it('makes the page and its body transparent below full opacity', async () => {
+    const { page, run, close } = await open();
+    await run(pageScript(false));
+    await run(opacityScript(0.35));
+    expect(
+      await page.evaluate(() => [
+        getComputedStyle(document.documentElement).backgroundColor,
+        getComputedStyle(document.body).backgroundColor,
+        getComputedStyle(document.documentElement).opacity,
+      ]),
+    ).toEqual(['rgba(0, 0, 0, 0)', 'rgba(0, 0, 0, 0)', '0.35']);
+    await close();
+  });
+
+  it('contains a user script that throws, and the page script stays in force', async () => {
+    const { page, lines, run, close } = await open();
+    await run(pageScript(false));
+    await run(userScript('window.before = 1; throw new Error("broken"); window.after = 1;')!);
+    await run(userScript('window.before = 2;')!);
+    expect(await page.evaluate(() => [(window as any).before, (window as any).after])).toEqual([1, undefined]);
+    expect(lines.some((line) => line.startsWith('【初始化拦截事件】异常'))).toBe(true);
+    await page.click('#blank');
+    await page.waitForURL(/via=blank/);
+    await close();
+  });
+});
+
+describe('script filling', () => {
+  it('leaves out the link interception when new tabs are allowed', () => {
+    expect(pageScript(false)).toContain('\n    bindEvent();\n');
+    expect(pageScript(true)).not.toMatch(/^\s*bindEvent\(\);$/m);
+    expect(pageScript(undefined)).toBe(pageScript(false));
+  });
+
+  it('sends no user script for an empty one and finds one that does not parse', () => {
+    expect(userScript('')).toBeNull();
+    expect(userScript('  \n')).toBeNull();
+    expect(scriptParses(userScript('document.title = "x";')!)).toBe(true);
+    expect(scriptParses(userScript('function (')!)).toBe(false);
+    expect(opacityScript(0.57)).toContain(`root.style.opacity = '0.57';`);
+  });
+});
