@@ -1,8 +1,8 @@
 import { act } from 'react';
 import { createRoot, type Root } from 'react-dom/client';
 import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
-import { setWindowSliding } from '../app/windowSliding';
 import type { AppsRecord, Webapp } from '../data/types';
+import { writeSlideState } from '../services/slideState';
 import { captureConsole, type ConsoleLine } from '../testing/consoleLines';
 import { installFakePlatform, type FakePlatform } from '../testing/fakePlatform';
 import { installFakeWindows, type FakeWindows } from '../testing/fakeWindows';
@@ -31,7 +31,7 @@ afterAll(() => platform.bridge.remove());
 
 beforeEach(() => {
   localStorage.clear();
-  setWindowSliding(false);
+  sessionStorage.clear();
   platform.files.clear();
   platform.bridge.calls.length = 0;
   native = installFakeWindows(platform.bridge);
@@ -179,7 +179,11 @@ describe('toolbar page', () => {
   });
 
   it.each([
-    ['while the edge hider slides the window', () => setWindowSliding(true), () => setWindowSliding(false)],
+    [
+      'while the edge hider has the window slid out',
+      () => writeSlideState(windowLabel, { isLeft: true, sliding: true }),
+      () => undefined,
+    ],
     ['in full screen', () => void (native.windows.get(windowLabel)!.fullscreen = true), () => undefined],
   ])('stores no position %s', async (_case, before, after) => {
     storeBoard(notes);

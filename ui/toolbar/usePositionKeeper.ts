@@ -1,11 +1,11 @@
 // Stores where the user leaves the window, so that it opens there next time: 100 ms after the
 // last move, the position in logical pixels goes into the record (only `x` and `y`, onto the
-// record as stored then). Nothing is stored for a window in full screen, nor for the moves of
-// the edge hider's slides, which are no places the user chose.
+// record as stored then). Nothing is stored for a window in full screen, nor while the edge
+// hider has the window slid out or is sliding it: those are no places the user chose.
 import { useEffect } from 'react';
 import { logger } from '../app/logger';
-import { isWindowSliding } from '../app/windowSliding';
 import { getCurrentWindow } from '../platform/window';
+import { isWindowSliding } from '../services/slideState';
 import { logicalPosition } from './position';
 import type { AppsStoreOperations } from './toolbarStore';
 import { saveTarget, type ToolbarWindow } from './useToolbarWindow';
@@ -23,7 +23,7 @@ export function usePositionKeeper(toolbar: ToolbarWindow, store: Pick<AppsStoreO
 
     const keep = async () => {
       const moved = last;
-      if (!moved || moved.sliding || isWindowSliding()) return;
+      if (!moved || moved.sliding || isWindowSliding(own.label)) return;
       if (await own.isFullscreen()) return;
       const scaleFactor = await own.scaleFactor();
       const position = logicalPosition(moved.x, moved.y, scaleFactor);
@@ -34,7 +34,7 @@ export function usePositionKeeper(toolbar: ToolbarWindow, store: Pick<AppsStoreO
 
     own
       .onMoved(({ payload }) => {
-        last = { x: payload.x, y: payload.y, sliding: isWindowSliding() };
+        last = { x: payload.x, y: payload.y, sliding: isWindowSliding(own.label) };
         clearTimeout(timer);
         timer = setTimeout(() => void keep().catch((error: unknown) => console.error('updatePosition', error)), positionSettleMs);
       })
