@@ -269,8 +269,15 @@ Status GtkWindowControls::start_dragging(const std::string& label) {
     if (!pointer) return make_error("the display has no pointer to drag window `" + label + "` with");
     int x = 0, y = 0;
     gdk_device_get_position(pointer, nullptr, &x, &y);
-    // The press that started this reached the page, not GTK: the move starts from where the
-    // pointer is now, with the primary button that the page saw held down.
+    // The press that started this reached the page, not GTK, and the request took its time to
+    // get here: a short click is over by now. A move begun without the button held would wait
+    // for a release that has already happened, and the window would follow the pointer until
+    // the next click; so the move starts only while the primary button is still down.
+    GdkModifierType buttons = static_cast<GdkModifierType>(0);
+    if (GdkWindow* surface = gtk_widget_get_window(GTK_WIDGET(window)))
+        gdk_device_get_state(pointer, surface, nullptr, &buttons);
+    if (!(buttons & GDK_BUTTON1_MASK)) return Status::success();
+    // The move starts from where the pointer is now, with the primary button held down.
     gtk_window_begin_move_drag(window, GDK_BUTTON_PRIMARY, x, y, gtk_get_current_event_time());
     return Status::success();
 }
