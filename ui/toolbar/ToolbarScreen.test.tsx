@@ -68,6 +68,9 @@ async function press(label: string) {
   if (!target) throw new Error(`no button "${label}" in ${container.innerHTML}`);
   await act(async () => target.click());
 }
+// The last opacity the site's page was given (the page injector's page scripts come in between).
+const lastStyleScript = () =>
+  native.contents.get(content)!.scripts.filter((code) => code.includes('function setHtmlStyle')).at(-1);
 const commandArgs = (command: string) => platform.bridge.calls.filter((call) => call.command === command).map((call) => call.args);
 const sleep = (ms: number) => act(() => new Promise<void>((done) => setTimeout(done, ms)));
 
@@ -85,7 +88,7 @@ describe('toolbar page', () => {
       localStorage.setItem(windowLabel, JSON.stringify({ ...notes, opacity: 1, isTop: true }));
       window.dispatchEvent(new StorageEvent('storage', { key: windowLabel }));
     });
-    await vi.waitFor(() => expect(native.contents.get(content)!.scripts.at(-1)).toBe(opaqueStyleScript));
+    await vi.waitFor(() => expect(lastStyleScript()).toBe(opaqueStyleScript));
     expect(document.documentElement.style.opacity).toBe('1');
   });
 
@@ -158,7 +161,7 @@ describe('toolbar page', () => {
     await press('opacity');
     const handle = container.querySelector<HTMLElement>('.ant-slider-handle')!;
     await act(async () => void handle.dispatchEvent(new KeyboardEvent('keydown', { key: 'ArrowLeft', keyCode: 37, bubbles: true })));
-    await vi.waitFor(() => expect(native.contents.get(content)!.scripts.at(-1)).toBe(opacityScript(0.79)));
+    await vi.waitFor(() => expect(lastStyleScript()).toBe(opacityScript(0.79)));
     await press('close panel');
     await vi.waitFor(() => expect(storedNotes().opacity).toBe(0.79));
     await press('opacity');

@@ -231,6 +231,55 @@ TEST_F(ToolbarTest, ToolbarNavigatesCopiesTheAddressPinsAndKeepsThePosition) {
         << stored_webapp().dump();
 }
 
+TEST_F(ToolbarTest, TheBareToolbarMovesTheWindowWhileHeldAndMaximizesItOnADoubleClick) {
+    const Json app = {{"label", "move"}, {"title", "Move Site"}, {"url", site.url("/app")}, {"size", "iPhoneSE"},
+                      {"x", 100}, {"y", 100}};
+    launch(app);
+    ASSERT_TRUE(wait_window("Move Site"));
+    ASSERT_TRUE(start_openbox(*session));
+    wait_toolbar("qd-tool-move_toolbar");
+    const Json label = {{"label", "qd-tool-move"}};
+    auto position = [&] { return ask("window:outer_position", label); };
+    auto pointer = [&](const std::string& action) { session->run_on_display("xdotool " + action); };
+    // (100, 100) + (200, 20): the bare bar between the navigation and the other buttons.
+    const Json start = position();
+    const int bar_x = start["x"].get<int>() + 200, bar_y = start["y"].get<int>() + 20;
+
+    // A short click leaves the window where it is, also when the pointer moves on.
+    pointer("mousemove --sync " + std::to_string(bar_x) + " " + std::to_string(bar_y) + " click 1");
+    std::this_thread::sleep_for(300ms);
+    pointer("mousemove --sync " + std::to_string(bar_x + 80) + " " + std::to_string(bar_y + 200));
+    std::this_thread::sleep_for(500ms);
+    EXPECT_EQ(position(), start);
+
+    // Held down, the window follows the pointer.
+    pointer("mousemove --sync " + std::to_string(bar_x) + " " + std::to_string(bar_y));
+    std::this_thread::sleep_for(200ms);
+    pointer("mousedown 1");
+    std::this_thread::sleep_for(300ms);
+    for (int step = 0; step < 10; ++step) {
+        pointer("mousemove_relative -- 12 9");
+        std::this_thread::sleep_for(30ms);
+    }
+    pointer("mouseup 1");
+    const Json moved = {{"x", start["x"].get<int>() + 120}, {"y", start["y"].get<int>() + 90}};
+    EXPECT_TRUE(test_support::wait_until([&] { return position() == moved; })) << position().dump();
+
+    // A double click maximizes it, another restores it.
+    auto double_click = [&] {
+        const Json now = position();
+        // No --sync: the pointer may be there already, and --sync would wait for a move.
+        pointer("mousemove " + std::to_string(now["x"].get<int>() + 200) + " " + std::to_string(now["y"].get<int>() + 20) +
+                " sleep 0.2 click --repeat 2 --delay 80 1");
+    };
+    double_click();
+    EXPECT_TRUE(test_support::wait_until([&] { return ask("window:is_maximized", label) == true; }));
+    // Apart from the first, or the page counts on to a triple click.
+    std::this_thread::sleep_for(1s);
+    double_click();
+    EXPECT_TRUE(test_support::wait_until([&] { return ask("window:is_maximized", label) == false; }));
+}
+
 TEST_F(ToolbarTest, PageScriptsKeepLinksInTheWindowRunTheUserScriptOnceAndTheOpacityFollowsTheSlider) {
     const Json app = {{"label", "pages"}, {"title", "Pages Site"}, {"url", site.url("/app")}, {"size", "iPhoneSE"},
                       {"jsScript", "fetch('/report?' + encodeURIComponent('user script ' + location.pathname));"}};
