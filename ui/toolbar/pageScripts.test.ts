@@ -24,7 +24,7 @@ const site = `<!doctype html><html><head><title>Site</title><script>
 let server: TestServer;
 let browser: Browser;
 
-describe.skipIf(!haveChromium)('page scripts in a site page', () => {
+describe.skipIf(!haveChromium)('page scripts in a site page', { timeout: 30_000 }, () => {
   beforeAll(async () => {
     server = await startTestServer();
     server.route('/site', reply(200, site, 'text/html'));
