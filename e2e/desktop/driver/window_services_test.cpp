@@ -61,6 +61,13 @@ TEST_F(WindowServices, TheTraysCenterShowBringsBackAHiddenMainWindowInTheMiddle)
     for (const auto& item : items) texts.push_back(item.value("separator", false) ? "---" : item.value("text", ""));
     EXPECT_EQ(texts, (std::vector<std::string>{"Center Show", "About", "---", "Restart", "Exit"}));
 
+    // A reload of the main page (a reset of the board does one) gives the tray a fresh menu, so
+    // its items act on the page that lives now.
+    page("main", "setTimeout(() => location.reload(), 0); return null;");
+    std::this_thread::sleep_for(500ms);
+    ASSERT_TRUE(session.wait_until("main", "return document.readyState === 'complete' && !!document.querySelector('[data-screen]');"));
+    std::this_thread::sleep_for(1s);
+
     page("main", invoke_script("window:hide", main));
     ASSERT_TRUE(shown_becomes(session, "Quenda", false));
     page("main", invoke_script("e2e-tray:tray_pick", {{"tray", "main"}, {"text", "Center Show"}}));
