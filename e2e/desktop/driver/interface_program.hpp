@@ -15,9 +15,12 @@
 
 namespace e2e {
 
-inline DesktopSession::Options interface_program(std::map<std::string, std::string> env = {},
+// `servers`: the origin of the interface's API, download and image servers on 127.0.0.1
+// (image_server.hpp).
+inline DesktopSession::Options interface_program(const std::string& servers, std::map<std::string, std::string> env = {},
                                                  std::filesystem::path program = E2E_HOST) {
     env["QUENDA_E2E_MAIN"] = "interface";
+    env["QUENDA_E2E_SERVER_ORIGIN"] = servers;
     return DesktopSession::Options{std::move(program), {}, std::move(env)};
 }
 

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include "image_server.hpp"
 #include "interface_program.hpp"
 #include "local_site.hpp"
 #include "test_support/base64.hpp"
@@ -54,6 +55,7 @@ protected:
 
     void start() {
         session = std::make_unique<DesktopSession>(interface_program(
+            servers.origin(),
             {{"QUENDA_E2E_UPDATE_ENDPOINT", server.url("/quenda-latest.json")},
              {"QUENDA_E2E_UPDATER_PUBKEY", test_support::encode_base64(keys.public_text)}},
             program));
@@ -84,6 +86,7 @@ protected:
     std::string signature;
     test_support::LoopbackHttpServer server;
     LocalSite site;
+    ImageServer servers;
     std::unique_ptr<DesktopSession> session;
 };
 
@@ -133,7 +136,7 @@ protected:
         fs::create_directories(backups);
         ASSERT_TRUE(session_ready(session));
     }
-    void TearDown() override { screenshot_test(session, "backup", 300ms); }
+    void TearDown() override { screenshot_test(session, "backup", 1s); }
 
     Json page(const std::string& script) { return page_value(session, "main", script); }
     std::vector<fs::path> files_in(const fs::path& folder) {
@@ -164,7 +167,8 @@ protected:
     test_support::TemporaryFolder folder{"quenda-backup"};
     fs::path answers = folder.path() / "answers.json";
     fs::path backups = folder.path() / "Backups";
-    DesktopSession session{interface_program({{"QUENDA_TEST_DIALOG_ANSWERS", answers.string()}})};
+    ImageServer servers;
+    DesktopSession session{interface_program(servers.origin(), {{"QUENDA_TEST_DIALOG_ANSWERS", answers.string()}})};
 };
 
 TEST_F(BackupTest, BackupsAppearInThePickedFolderAndGoOnAfterARestart) {

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "image_server.hpp"
 #include "interface_program.hpp"
 #include "local_site.hpp"
 #include "window_manager.hpp"
@@ -28,7 +29,8 @@ protected:
     std::optional<WindowFacts> facts(const std::string& title) { return find_window(session.display(), title); }
 
     LocalSite site;
-    DesktopSession session{interface_program()};
+    ImageServer servers;
+    DesktopSession session{interface_program(servers.origin())};
 };
 
 TEST_F(WindowServices, TheBossKeyHidesEveryWindowAndItsNextPressBringsThemBack) {
