@@ -2,7 +2,7 @@
 // each written to local storage at once. The folder is set only through the folder dialog (the
 // icon after the field) or cleared: the field itself is read-only, so nothing typed is lost.
 import { CloseCircleFilled, FolderOpenOutlined } from '@ant-design/icons';
-import { Form, Input, Select, Switch } from 'antd';
+import { Form, Input, Select, Switch, theme } from 'antd';
 import { useTranslation } from 'react-i18next';
 import { logger } from '../app/logger';
 import { useLocalStorageState } from '../app/useLocalStorageState';
@@ -14,6 +14,7 @@ export const backupFolderName = 'backupDir';
 
 export function BackupFields() {
   const { t } = useTranslation();
+  const { token } = theme.useToken();
   const [isBackup, setIsBackup] = useLocalStorageState<boolean>(backupSettingKeys.isBackup, backupDefaults.isBackup);
   const [backupDir, setBackupDir] = useLocalStorageState<string>(backupSettingKeys.backupDir, backupDefaults.backupDir);
   const [backupInterval, setBackupInterval] = useLocalStorageState<number>(backupSettingKeys.backupInterval, backupDefaults.backupInterval);
@@ -53,7 +54,7 @@ export function BackupFields() {
                   role="button"
                   aria-label="clear"
                   className="backup-folder-clear"
-                  style={{ color: 'rgba(0, 0, 0, 0.25)', cursor: 'pointer' }}
+                  style={{ color: token.colorTextQuaternary, cursor: 'pointer' }}
                   onClick={() => setBackupDir('')}
                 />
               ) : (

@@ -11,13 +11,14 @@ import { askPageScripts } from './askPageScripts';
 import { exportBoard, pickBoardFile } from './boardTransfer';
 import { webappsWithScripts, withoutScripts } from './importFile';
 
-interface Props {
+// The apps store's operations that reset, export and import the board.
+export interface BoardOperations {
   getApps(): Promise<AppsRecord | null>;
   setGroups(groups: Group[]): Promise<AppsRecord | null>;
   resetApp(): Promise<void>;
 }
 
-export function BoardDataButtons({ getApps, setGroups, resetApp }: Props) {
+export function BoardDataButtons({ getApps, setGroups, resetApp }: BoardOperations) {
   const { t } = useTranslation();
   const [messageApi, messageHolder] = message.useMessage();
   const [modalApi, modalHolder] = Modal.useModal();

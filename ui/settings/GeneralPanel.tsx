@@ -6,26 +6,19 @@ import { useRef } from 'react';
 import { useTranslation } from 'react-i18next';
 import { logger } from '../app/logger';
 import { useLocalStorageState } from '../app/useLocalStorageState';
-import type { AppsRecord, Group } from '../data/types';
 import { accountMultiKey, useGoos } from '../launcher';
 import { edgeHideKey } from '../services/edgeHideSetting';
 import { shortcutSlot, type ShortcutSlotKey } from '../services/shortcutSlots';
 import { useShortcutService } from '../services/useShortcutService';
 import { BackupFields } from './BackupFields';
-import { BoardDataButtons } from './BoardDataButtons';
+import { BoardDataButtons, type BoardOperations } from './BoardDataButtons';
 import { ShortcutRecorder } from './ShortcutRecorder';
 import { useAutoStart } from './useAutoStart';
 
 // The recorders in the order the panel shows them.
 const recorderOrder: readonly ShortcutSlotKey[] = ['bossKey', 'toggleMainWindowKey', 'toggleWebappsKey', 'onlyHiddenAllWindowKey'];
 
-interface Props {
-  getApps(): Promise<AppsRecord | null>;
-  setGroups(groups: Group[]): Promise<AppsRecord | null>;
-  resetApp(): Promise<void>;
-}
-
-export function GeneralPanel({ getApps, setGroups, resetApp }: Props) {
+export function GeneralPanel({ getApps, setGroups, resetApp }: BoardOperations) {
   const { t } = useTranslation();
   // The panel's own shortcut service fills the recorders from the store and stores what they
   // record; it registers the shortcuts anew once the keys have settled.

@@ -7,20 +7,17 @@
 
 #include <gtest/gtest.h>
 
-#include <gdk-pixbuf/gdk-pixbuf.h>
-
 #include <fstream>
 
 #include "desktop_session.hpp"
 #include "image_server.hpp"
 #include "local_site.hpp"
 #include "session_checks.hpp"
+#include "user_actions.hpp"
 #include "x11_probe.hpp"
 
 namespace e2e {
 namespace {
-
-namespace fs = std::filesystem;
 
 // The board is drawn, every shown icon has loaded, and nothing is moving any more.
 constexpr const char* board_settled = R"(
@@ -46,52 +43,12 @@ protected:
     Json page(const std::string& script) { return page_value(*session, "main", script); }
 
     std::optional<WindowFacts> window_becomes(const std::string& title, bool mapped) {
-        for (int attempt = 0; attempt < 100; ++attempt) {
-            auto facts = find_window(session->display(), title);
-            if (facts && facts->mapped == mapped) return facts;
-            std::this_thread::sleep_for(100ms);
-        }
-        return std::nullopt;
+        return e2e::window_becomes(*session, title, mapped);
     }
 
-    // A primary click with the pointer on the middle of the page element, as a user makes it.
-    void click(const std::string& selector) {
-        auto main = find_window(session->display(), "Quenda");
-        ASSERT_TRUE(main && main->mapped);
-        Json box = page("const box = document.querySelector(" + Json(selector).dump() + ").getBoundingClientRect();"
-                        "return [box.left + box.width / 2, box.top + box.height / 2];");
-        ASSERT_TRUE(box.is_array()) << selector;
-        const int x = main->x + static_cast<int>(box[0].get<double>()), y = main->y + static_cast<int>(box[1].get<double>());
-        session->run_on_display("xdotool mousemove --sync " + std::to_string(x) + " " + std::to_string(y) + " click 1");
-    }
+    void click(const std::string& selector) { ASSERT_TRUE(click_element(*session, selector)); }
 
-    // The screen inside window "main", saved as the named PNG once it has stopped changing: WebKit
-    // draws the page's last changes (decoded icons above all) a while after the page settled.
-    void keep_window_picture(const std::string& name) {
-        auto main = find_window(session->display(), "Quenda");
-        ASSERT_TRUE(main);
-        // A few frames drawn since the page settled.
-        page("for (let frame = 0; frame < 3; frame++) await new Promise((done) => requestAnimationFrame(done)); return true;");
-        const fs::path file = screenshot_path(name);
-        std::string previous;
-        for (int attempt = 0; attempt < 20; ++attempt) {
-            std::this_thread::sleep_for(500ms);
-            ASSERT_TRUE(session->screenshot(file));
-            GdkPixbuf* screen = gdk_pixbuf_new_from_file(file.c_str(), nullptr);
-            ASSERT_NE(screen, nullptr);
-            GdkPixbuf* window = gdk_pixbuf_new_subpixbuf(screen, main->x, main->y, main->width, main->height);
-            GdkPixbuf* copy = gdk_pixbuf_copy(window);
-            const std::string pixels(reinterpret_cast<const char*>(gdk_pixbuf_read_pixels(copy)), gdk_pixbuf_get_byte_length(copy));
-            const bool settled = pixels == previous;
-            if (settled) EXPECT_TRUE(gdk_pixbuf_save(copy, file.c_str(), "png", nullptr, nullptr));
-            previous = pixels;
-            g_object_unref(copy);
-            g_object_unref(window);
-            g_object_unref(screen);
-            if (settled) return;
-        }
-        ADD_FAILURE() << name << ": the window did not stop changing";
-    }
+    void keep_window_picture(const std::string& name) { e2e::keep_window_picture(*session, name); }
 
     ImageServer images;
     LocalSite site;

@@ -1,0 +1,160 @@
+// The editors and the board's file in the real program: a webapp added through the webapp editor
+// (its name taken from the site's page on 127.0.0.1) opens in a window of its own; a board
+// exported through the settings sheet and imported again, both through the dialog plug-in's test
+// answers, is the same board, ids and labels included. The editor's picture is kept as
+// editors-webapp-editor.png.
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <fstream>
+
+#include "desktop_session.hpp"
+#include "image_server.hpp"
+#include "interface_program.hpp"
+#include "local_site.hpp"
+#include "session_checks.hpp"
+#include "user_actions.hpp"
+#include "x11_probe.hpp"
+
+namespace e2e {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The seeded board is drawn.
+const std::string board_drawn = "document.querySelectorAll('.webapp-tile').length === 119";
+
+class BoardEditingTest : public ::testing::Test {
+protected:
+    void start(std::map<std::string, std::string> env = {}) {
+        env["QUENDA_E2E_SERVER_ORIGIN"] = images.origin();
+        env.insert(drawn_directly());
+        session = std::make_unique<DesktopSession>(interface_program(std::move(env)));
+        ASSERT_TRUE(session_ready(*session));
+        ASSERT_TRUE(session->wait_until("main", "return " + board_drawn + ";", 30s)) << session->error_output();
+    }
+
+    void TearDown() override {
+        if (session) screenshot_test(*session, "editors", 300ms);
+        std::error_code ignored;
+        if (!answers.empty()) {
+            fs::remove(answers, ignored);
+            fs::remove(answers.string() + ".requests", ignored);
+        }
+    }
+
+    Json page(const std::string& script) { return page_value(*session, "main", script); }
+
+    // The board as the store file on disk holds it.
+    Json stored_board() {
+        std::ifstream file(session->home() / "data" / "app.quenda.launcher.app" / ".quenda.bin");
+        Json record = Json::parse(file, nullptr, false);
+        return record.is_object() ? record["apps"] : Json();
+    }
+
+    // The dialogs of the session are answered from a file of queued answers.
+    std::map<std::string, std::string> answered_dialogs() {
+        answers = fs::temp_directory_path() / ("quenda-editors-answers-" + std::to_string(::getpid()) + ".json");
+        std::ofstream(answers) << "[]";
+        return {{"QUENDA_TEST_DIALOG_ANSWERS", answers.string()}};
+    }
+    void queue_answer(const Json& answer) { std::ofstream(answers, std::ios::trunc) << Json::array({answer}).dump(); }
+
+    ImageServer images;
+    LocalSite site;
+    fs::path answers;
+    std::unique_ptr<DesktopSession> session;
+};
+
+TEST_F(BoardEditingTest, AWebappAddedThroughTheEditorOpensInAWindowOfItsOwn) {
+    site.page("/notes", "<!doctype html><title>Local Notes</title><body style='background:#d0f0e0;font:20px sans-serif'>notes</body>");
+    start();
+    // The background menu's "Add Website", as a user finds it.
+    ASSERT_TRUE(click_element(*session, ".group-header-bar[data-group=\"featured\"] .group-header-name", 3));
+    ASSERT_TRUE(session->wait_until("main", "return !!document.querySelector('.context-menu');"));
+    const std::string add_entry = "Array.from(document.querySelectorAll('.context-menu [role=\"menuitem\"], .context-menu > *'))"
+                                  ".find((entry) => entry.textContent.startsWith('Add Website'))";
+    ASSERT_TRUE(session->run("main", "const entry = " + add_entry + "; entry.setAttribute('data-test-entry', 'add'); return true;").ok);
+    ASSERT_TRUE(click_element(*session, "[data-test-entry=\"add\"]"));
+    ASSERT_TRUE(session->wait_until("main", "return !!document.querySelector('.webapp-editor #url');"));
+
+    ASSERT_TRUE(type_into(*session, ".webapp-editor #url", site.url("/notes")));
+    // Leaving the link field fills the name from the site's page.
+    ASSERT_TRUE(click_element(*session, ".webapp-editor #title"));
+    ASSERT_TRUE(session->wait_until("main", "return document.querySelector('.webapp-editor #title').value === 'Local Notes';"));
+    ASSERT_TRUE(click_element(*session, ".webapp-editor #category"));
+    ASSERT_TRUE(session->wait_until("main", "return !!document.querySelector('.ant-select-dropdown .ant-select-item-option[title=\"Featured\"]');"));
+    ASSERT_TRUE(click_element(*session, ".ant-select-dropdown .ant-select-item-option[title=\"Featured\"]"));
+    ASSERT_TRUE(session->wait_until("main", "const select = document.querySelector('.webapp-editor #category').closest('.ant-select');"
+                                            "return !select.classList.contains('ant-select-open') && select.textContent === 'Featured';"));
+    keep_window_picture(*session, "editors-webapp-editor");
+
+    ASSERT_TRUE(click_element(*session, ".webapp-editor .ant-modal-footer .ant-btn-primary"));
+    ASSERT_TRUE(session->wait_until("main", "return Array.from(document.querySelectorAll('.webapp-tile-title')).some((t) => t.textContent === 'Local Notes');"));
+    const Json featured = stored_board()["groups"][1];
+    ASSERT_EQ(featured["id"], "featured");
+    const Json added = featured["webapps"].back();
+    EXPECT_EQ(added["title"], "Local Notes");
+    EXPECT_EQ(added["url"], site.url("/notes"));
+    const std::string label = added["label"].get<std::string>();
+
+    ASSERT_TRUE(click_element(*session, ".webapp-tile[data-label=\"" + label + "\"]"));
+    auto opened = window_becomes(*session, "Local Notes");
+    ASSERT_TRUE(opened) << session->error_output();
+    // The default size, Nest Hub Max.
+    EXPECT_EQ(opened->width, 1280);
+    EXPECT_EQ(opened->height, 800);
+    EXPECT_TRUE(session->wait_until("qd-featured-" + label + "_toolbar", "return document.readyState === 'complete';"));
+}
+
+TEST_F(BoardEditingTest, ABoardExportedAndImportedAgainIsTheSameBoard) {
+    start(answered_dialogs());
+    const Json before = stored_board()["groups"];
+    ASSERT_EQ(before.size(), 9u);
+    const fs::path file = session->home() / "Documents" / "board.json";
+    fs::create_directories(file.parent_path());
+
+    queue_answer({{"dialog", "save"}, {"answer", file.string()}});
+    ASSERT_TRUE(click_element(*session, ".settings-entry"));
+    ASSERT_TRUE(session->wait_until("main", "return !!document.querySelector('.settings-sheet [role=\"tab\"]');"));
+    ASSERT_TRUE(session->run("main", "Array.from(document.querySelectorAll('.settings-sheet [role=\"tab\"]')).find((t) => t.textContent === 'General').click(); return true;").ok);
+    const std::string button = "Array.from(document.querySelectorAll('.settings-sheet button')).find((b) => b.textContent === ";
+    ASSERT_TRUE(session->run("main", button + "'Export Data').setAttribute('data-test-button', 'export'); return true;").ok);
+    ASSERT_TRUE(click_element(*session, "[data-test-button=\"export\"]"));
+    for (int attempt = 0; attempt < 100 && !fs::exists(file); ++attempt) std::this_thread::sleep_for(100ms);
+    ASSERT_TRUE(fs::exists(file));
+    std::ifstream written(file);
+    const Json exported = Json::parse(written, nullptr, false);
+    ASSERT_TRUE(exported.is_object());
+    EXPECT_EQ(exported["groups"], before);
+
+    // The board changes: only two groups are left.
+    ASSERT_TRUE(session->run("main", R"JS(
+        const rid = await window.__QUENDA__.store.load({ path: '.quenda.bin' });
+        const [apps] = await window.__QUENDA__.store.get({ rid, key: 'apps' });
+        apps.groups = apps.groups.slice(0, 2);
+        await window.__QUENDA__.store.set({ rid, key: 'apps', value: apps });
+        await window.__QUENDA__.store.save({ rid });
+        return true;)JS").ok);
+    ASSERT_EQ(stored_board()["groups"].size(), 2u);
+
+    queue_answer({{"dialog", "open"}, {"answer", Json::array({file.string()})}});
+    ASSERT_TRUE(session->run("main", "window.__beforeImport = true; " + button + "'Import Data').setAttribute('data-test-button', 'import'); return true;").ok);
+    ASSERT_TRUE(click_element(*session, "[data-test-button=\"import\"]"));
+    // The page loads anew with the imported board.
+    ASSERT_TRUE(session->wait_until("main", "return !window.__beforeImport && " + board_drawn + ";", 30s));
+    const Json after = stored_board()["groups"];
+    ASSERT_EQ(after.size(), before.size());
+    for (std::size_t g = 0; g < before.size(); ++g) {
+        EXPECT_EQ(after[g]["id"], before[g]["id"]);
+        ASSERT_EQ(after[g]["webapps"].size(), before[g]["webapps"].size());
+        for (std::size_t w = 0; w < before[g]["webapps"].size(); ++w)
+            EXPECT_EQ(after[g]["webapps"][w]["label"], before[g]["webapps"][w]["label"]);
+    }
+    EXPECT_EQ(after, before);
+}
+
+}  // namespace
+}  // namespace e2e
