@@ -29,9 +29,8 @@ const std::string board_drawn = "document.querySelectorAll('.webapp-tile').lengt
 class BoardEditingTest : public ::testing::Test {
 protected:
     void start(std::map<std::string, std::string> env = {}) {
-        env["QUENDA_E2E_SERVER_ORIGIN"] = images.origin();
         env.insert(drawn_directly());
-        session = std::make_unique<DesktopSession>(interface_program(std::move(env)));
+        session = std::make_unique<DesktopSession>(interface_program(images.origin(), std::move(env)));
         ASSERT_TRUE(session_ready(*session));
         ASSERT_TRUE(session->wait_until("main", "return " + board_drawn + ";", 30s)) << session->error_output();
     }

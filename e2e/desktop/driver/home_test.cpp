@@ -11,6 +11,7 @@
 
 #include "desktop_session.hpp"
 #include "image_server.hpp"
+#include "interface_program.hpp"
 #include "local_site.hpp"
 #include "session_checks.hpp"
 #include "user_actions.hpp"
@@ -30,8 +31,7 @@ class HomeScreenTest : public ::testing::Test {
 protected:
     void SetUp() override {
         site.page("/app", "<!doctype html><title>Local Site</title><body style='background:#f0d060;font:20px sans-serif'>local site</body>");
-        session = std::make_unique<DesktopSession>(
-            DesktopSession::Options{E2E_HOST, {}, {{"QUENDA_E2E_MAIN", "interface"}, {"QUENDA_E2E_SERVER_ORIGIN", images.origin()}}});
+        session = std::make_unique<DesktopSession>(interface_program(images.origin()));
         ASSERT_TRUE(session_ready(*session));
         ASSERT_TRUE(session->wait_until("main", board_settled, 30s)) << session->error_output();
     }

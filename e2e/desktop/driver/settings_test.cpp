@@ -25,7 +25,7 @@ constexpr const char* board_shown = "return document.querySelectorAll('.webapp-t
 class SettingsSheetTest : public ::testing::Test {
 protected:
     void start(const std::string& server_origin) {
-        session = std::make_unique<DesktopSession>(interface_program({{"QUENDA_E2E_SERVER_ORIGIN", server_origin}, drawn_directly()}));
+        session = std::make_unique<DesktopSession>(interface_program(server_origin, {drawn_directly()}));
         ASSERT_TRUE(session_ready(*session));
         ASSERT_TRUE(session->wait_until("main", board_shown, 30s)) << session->error_output();
         ASSERT_TRUE(click_element(*session, ".settings-entry"));
