@@ -79,5 +79,9 @@ export default defineConfig({
     // What a test waits for in a page comes when the machine gets to it: busy test machines
     // take seconds where a quiet one takes milliseconds.
     expect: { poll: { timeout: 5_000 } },
+    // The same goes for a whole test: the suite runs beside the desktop tests, which keep
+    // every core busy, so a test that takes half a second alone may take several.
+    testTimeout: 30_000,
+    hookTimeout: 30_000,
   },
 });
