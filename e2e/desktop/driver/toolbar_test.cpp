@@ -189,6 +189,9 @@ TEST_F(ToolbarTest, ToolbarNavigatesCopiesTheAddressPinsAndKeepsThePosition) {
     press(toolbar, "address");
     ASSERT_TRUE(until(toolbar, "return document.querySelector('.toolbar-address input')?.value === " +
                                    Json(site.url("/app")).dump() + ";"));
+    // On the screen: the white field across the bar.
+    EXPECT_TRUE(screen_shows(120 + 250, 90 + 20, Rgb{255, 255, 255}));
+    session->screenshot(screenshot_path("toolbar-address-panel"));
     const std::string typed = "HTTP://127.0.0.1:" + std::to_string(site.port()) + "/typed";
     page(toolbar, R"(
         const field = document.querySelector('.toolbar-address input');
@@ -314,6 +317,9 @@ TEST_F(ToolbarTest, PageScriptsKeepLinksInTheWindowRunTheUserScriptOnceAndTheOpa
         }
         return true;)");
     EXPECT_TRUE(probe_becomes(content, "document.documentElement.style.opacity", "0.5"));
+    // The toolbar is half transparent now: painted, it no longer shows the window's own grey.
+    EXPECT_TRUE(test_support::wait_until([&] { return pixel_at(session->display(), 5, 35) != Rgb{246, 245, 244}; }));
+    session->screenshot(screenshot_path("toolbar-opacity-panel"));
     EXPECT_EQ(page(toolbar, "return document.documentElement.style.opacity;"), "0.5");
     press(toolbar, "close panel");
     EXPECT_TRUE(stored_becomes([](const Json& w) { return w.value("opacity", 1.0) == 0.5; }));
@@ -334,6 +340,8 @@ TEST_F(ToolbarTest, AutoRefreshReloadsTheSiteUntilAnyWindowSwitchesItOff) {
         Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, 'value').set.call(field, '5');
         field.dispatchEvent(new Event('input', { bubbles: true }));
         return true;)");
+    EXPECT_TRUE(screen_shows(150, 20, Rgb{255, 255, 255}));
+    session->screenshot(screenshot_path("toolbar-refresh-panel"));
     press(toolbar, "play");
     EXPECT_EQ(page("main", "return JSON.parse(localStorage.getItem('fresh_autorefresh'));"),
               (Json{{"enable", true}, {"seconds", 5}}));
