@@ -198,6 +198,20 @@ describe('toolbar page', () => {
     expect(storedNotes().x).toBeUndefined();
   });
 
+  it.each([
+    ['that parses follows the page script on every poll', 'window.mine = "a$&b";', 1],
+    ['that does not parse is never sent, and the page script still is', 'window.broken = ((;', 0],
+  ])('a user script %s', async (_case, jsScript, userSends) => {
+    storeBoard({ ...notes, jsScript });
+    await start();
+    await sleep(600);
+    const sent = native.contents.get(content)!.scripts;
+    const pageSends = sent.filter((code) => code.includes('function interceptClickEvent')).length;
+    expect(pageSends).toBeGreaterThanOrEqual(2);
+    expect(sent.filter((code) => code.includes(jsScript))).toHaveLength(pageSends * userSends);
+    expect(lines.filter((line) => line.level === 'error' && line.values[0] === '【初始化拦截事件】异常')).toHaveLength(1 - userSends);
+  });
+
   it('shows the title until the window answers, and the navigation at once in a search window', async () => {
     storeBoard(notes);
     let answer!: (focused: boolean) => void;

@@ -165,6 +165,17 @@ TEST_F(ToolbarTest, ASiteThatCannotBeReachedShowsTheCheckUrlToastAndOpensNothing
     launch({{"label", "gone"}, {"title", "Gone Site"}, {"url", "http://no-such-host.invalid/"}});
     EXPECT_TRUE(until("main", "return document.querySelector('.ant-message-notice')?.textContent === 'Check URL or network';"));
     EXPECT_EQ(ask("window:get_all_windows", Json::object()), Json({"main"}));
+    // On the screen: the toast's white box over window main, kept as a picture.
+    // (Once it has slid in from above the page.)
+    ASSERT_TRUE(until("main", "const n = document.querySelector('.ant-message-notice');"
+                              "return !!n && n.getBoundingClientRect().top >= 0 && document.getAnimations().length === 0;"));
+    const Json main = ask("window:outer_position", {{"label", "main"}});
+    const Json box = page("main", "const r = document.querySelector('.ant-message-notice').getBoundingClientRect();"
+                                  "return [Math.round(r.x + 8), Math.round(r.y + r.height / 2)];");
+    ASSERT_TRUE(box.is_array());
+    EXPECT_TRUE(screen_shows(main["x"].get<int>() + box[0].get<int>(), main["y"].get<int>() + box[1].get<int>(),
+                             Rgb{255, 255, 255}));
+    session->screenshot(screenshot_path("toolbar-check-url-toast"));
 }
 
 TEST_F(ToolbarTest, ToolbarNavigatesCopiesTheAddressPinsAndKeepsThePosition) {
@@ -348,6 +359,11 @@ TEST_F(ToolbarTest, AutoRefreshReloadsTheSiteUntilAnyWindowSwitchesItOff) {
     const int loads = requests_for("/app");
     EXPECT_TRUE(test_support::wait_until([&] { return requests_for("/app") == loads + 1; }, 7s));
     EXPECT_EQ(page(toolbar, "return document.querySelector('button[aria-label=\"pause\"]') !== null;"), true);
+    // Back on the bar, the auto-refresh button is highlighted while it runs.
+    press(toolbar, "close panel");
+    EXPECT_TRUE(until(toolbar, "return !!document.querySelector('button[aria-label=\"auto-refresh\"].active');"));
+    std::this_thread::sleep_for(300ms);
+    session->screenshot(screenshot_path("toolbar-refresh-on"));
 
     // Switched off in another page (the main page stands in for another window of the webapp).
     page("main", R"(
@@ -375,11 +391,16 @@ TEST_F(ToolbarTest, TheToolbarInTheLightAndTheDarkTheme) {
     EXPECT_TRUE(screen_shows(280, 80, Rgb{50, 47, 59}));
     session->screenshot(screenshot_path("toolbar-dark"));
 
-    // The Windows-style controls, on the right; with them the close control ends the window.
+    // The Windows-style controls, on the right, in both themes; with them the close control ends
+    // the window.
     page("main", "localStorage.setItem('isWinStyle', 'true'); return true;");
     ASSERT_TRUE(until(toolbar, "return !!document.getElementById('titlebar-close');"));
-    std::this_thread::sleep_for(300ms);
+    // The round controls gone from the left: the bar's own colour where the red dot was (10 to 22 pixels from the left).
+    EXPECT_TRUE(screen_shows(80 + 12, 60 + 20, Rgb{50, 47, 59}));
     session->screenshot(screenshot_path("toolbar-dark-windows-style"));
+    page("main", "localStorage.setItem('theme', JSON.stringify('light')); return true;");
+    EXPECT_TRUE(screen_shows(80 + 12, 60 + 20, Rgb{226, 232, 240}));
+    session->screenshot(screenshot_path("toolbar-light-windows-style"));
     page(toolbar, "setTimeout(() => document.getElementById('titlebar-close').click(), 100); return true;");
     EXPECT_TRUE(test_support::wait_until([&] { return !find_window(session->display(), "Look Site"); }));
 }

@@ -99,6 +99,12 @@ std::optional<Rgb> pixel_at(const std::string& display_name, int x, int y) {
     Display* display = XOpenDisplay(display_name.c_str());
     if (!display) return std::nullopt;
     std::optional<Rgb> colour;
+    // A point off the screen has no colour (and asking X for it would end the test with BadMatch).
+    const int screen = DefaultScreen(display);
+    if (x < 0 || y < 0 || x >= DisplayWidth(display, screen) || y >= DisplayHeight(display, screen)) {
+        XCloseDisplay(display);
+        return std::nullopt;
+    }
     XImage* image = XGetImage(display, DefaultRootWindow(display), x, y, 1, 1, AllPlanes, ZPixmap);
     if (image) {
         unsigned long pixel = XGetPixel(image, 0, 0);
