@@ -398,6 +398,19 @@ TEST_F(ToolbarTest, TheToolbarInTheLightAndTheDarkTheme) {
     // The round controls gone from the left: the bar's own colour where the red dot was (10 to 22 pixels from the left).
     EXPECT_TRUE(screen_shows(80 + 12, 60 + 20, Rgb{50, 47, 59}));
     session->screenshot(screenshot_path("toolbar-dark-windows-style"));
+    // The address panel beside the Windows-style controls, in the kit's dark look.
+    press(toolbar, "address");
+    ASSERT_TRUE(until(toolbar, "return !!document.querySelector('.toolbar-address input')?.value;"));
+    // Clear of the page's left edge, and the field ends before the controls begin.
+    EXPECT_EQ(page(toolbar, R"(
+        const back = document.querySelector('button[aria-label="close panel"]').getBoundingClientRect();
+        const field = document.querySelector('.toolbar-address').getBoundingClientRect();
+        const controls = document.querySelector('.toolbar-controls').getBoundingClientRect();
+        return back.left >= 8 && field.right <= controls.left;)"),
+              true);
+    std::this_thread::sleep_for(300ms);
+    session->screenshot(screenshot_path("toolbar-dark-windows-style-address"));
+    press(toolbar, "close panel");
     page("main", "localStorage.setItem('theme', JSON.stringify('light')); return true;");
     EXPECT_TRUE(screen_shows(80 + 12, 60 + 20, Rgb{226, 232, 240}));
     session->screenshot(screenshot_path("toolbar-light-windows-style"));
