@@ -161,6 +161,19 @@ TEST_F(ToolbarTest, LauncherOpensAtThePresetSizeWithThePresetUserAgentAndThenBri
     EXPECT_EQ(requests_for("/app"), asked_before);
 }
 
+TEST_F(ToolbarTest, AWindowLeftWhereNoScreenShowsItOpensCentredOnTheScreen) {
+    // Stored while a second screen stood left of this one, say.
+    launch({{"label", "far"}, {"title", "Far Site"}, {"url", site.url("/app")}, {"size", "iPhoneSE"}, {"x", -2000},
+            {"y", 300}});
+    auto window = wait_window("Far Site");
+    ASSERT_TRUE(window);
+    // The 1280 x 900 screen of the session, less the 375 x 667 window, halved (452.5, 116.5).
+    EXPECT_TRUE(test_support::wait_until([&] {
+        window = find_window(session->display(), "Far Site");
+        return window && std::abs(window->x - 452) <= 1 && std::abs(window->y - 116) <= 1;
+    })) << (window ? std::to_string(window->x) + ", " + std::to_string(window->y) : "gone");
+}
+
 TEST_F(ToolbarTest, ASiteThatCannotBeReachedShowsTheCheckUrlToastAndOpensNothing) {
     launch({{"label", "gone"}, {"title", "Gone Site"}, {"url", "http://no-such-host.invalid/"}});
     EXPECT_TRUE(until("main", "return document.querySelector('.ant-message-notice')?.textContent === 'Check URL or network';"));
