@@ -5,6 +5,10 @@ import { CodeOutlined, UserOutlined } from '@ant-design/icons';
 import { useTranslation } from 'react-i18next';
 import { FieldLabel } from './FieldLabel';
 
+// The account label names one folder of browsing data, so it is one line: a line break typed or
+// pasted becomes a space.
+export const oneLine = (value: unknown) => (typeof value === 'string' ? value.replace(/[\r\n]+/g, ' ') : value);
+
 export function AdvancedFields({ hidden, showAccountLabel }: { hidden: boolean; showAccountLabel: boolean }) {
   const { t } = useTranslation();
   return (
@@ -16,8 +20,10 @@ export function AdvancedFields({ hidden, showAccountLabel }: { hidden: boolean; 
         name="accountMultiLabel"
         label={<FieldLabel icon={<UserOutlined />} text={t('accountMultiLabel')} />}
         hidden={hidden || !showAccountLabel}
+        normalize={oneLine}
       >
-        <Input placeholder={t('sameLabelShareCache')} />
+        {/* A text area only so that the long hint wraps instead of being cut; it grows with it. */}
+        <Input.TextArea autoSize={{ minRows: 1, maxRows: 3 }} placeholder={t('sameLabelShareCache')} spellCheck={false} />
       </Form.Item>
     </>
   );

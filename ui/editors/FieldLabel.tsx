@@ -7,7 +7,7 @@ export function FieldLabel({ icon, text }: { icon: ReactNode; text: string }) {
       <span aria-hidden style={{ display: 'inline-flex' }}>
         {icon}
       </span>
-      {text}
+      <span>{text}</span>
     </span>
   );
 }

@@ -65,7 +65,9 @@ export function WebappEditorDialog(props: Props) {
         ]}
         style={{ marginBottom: 16 }}
       />
-      <Form form={form} labelCol={{ span: 8 }} wrapperCol={{ span: 16 }} labelAlign="start" colon={false} preserve>
+      {/* Labels wrap: a long one ("Open in Default Browser", and longer in other languages) would
+          otherwise run under its control. */}
+      <Form form={form} labelCol={{ span: 8 }} wrapperCol={{ span: 16 }} labelAlign="start" labelWrap colon={false} preserve>
         <BasicFields
           hidden={mode !== 1}
           customIcon={customIcon}

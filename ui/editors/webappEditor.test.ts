@@ -152,11 +152,14 @@ describe.skipIf(!haveChromium)('webapp editor', { timeout: 30_000 }, () => {
     await choose(page, 'Size', 'Custom');
     await dialog(page).getByPlaceholder('Width').fill('500');
     await dialog(page).getByPlaceholder('Height').fill('256');
+    // The account label is one line, trimmed.
+    await dialog(page).getByText('Advanced', { exact: true }).click();
+    await field(page, 'Account Label').fill(' work\nmail ');
     await save(page);
     await closed(page);
 
     const added = groupOf(stored(current!), workId).webapps.at(-1)!;
-    expect(added).toMatchObject({ title: 'DeepL', url: `${site.origin}/app`, size: 'CustomResponse', width: '500', height: '256', uaType: 'windowsChrome', opacity: 1 });
+    expect(added).toMatchObject({ title: 'DeepL', url: `${site.origin}/app`, size: 'CustomResponse', width: '500', height: '256', uaType: 'windowsChrome', opacity: 1, accountMultiLabel: 'work mail' });
     expect(added.label).toMatch(/^[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}$/);
     expect(added.useragent).toContain('Windows NT 10.0');
     // The icon follows the link: nothing of its own is stored.

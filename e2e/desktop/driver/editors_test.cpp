@@ -2,7 +2,7 @@
 // (its name taken from the site's page on 127.0.0.1) opens in a window of its own; a board
 // exported through the settings sheet and imported again, both through the dialog plug-in's test
 // answers, is the same board, ids and labels included. The editor's picture is kept as
-// editors-webapp-editor.png.
+// editors-webapp-editor.png, and the editors in the dark theme as editors-*-dark.png.
 
 #include <gtest/gtest.h>
 
@@ -25,6 +25,13 @@ namespace fs = std::filesystem;
 
 // The seeded board is drawn.
 const std::string board_drawn = "document.querySelectorAll('.webapp-tile').length === 119";
+
+// The texts of the shown labels of the webapp editor that do not fit their column.
+const std::string every_label_whole = R"(
+    return Array.from(document.querySelectorAll('.webapp-editor .ant-form-item-label')).filter((column) => column.offsetParent)
+        .filter((column) => [column, ...column.querySelectorAll('*')].some((box) => box.scrollWidth > box.clientWidth + 1 ||
+                 box.getBoundingClientRect().right > column.getBoundingClientRect().right + 1))
+        .map((column) => column.textContent);)";
 
 class BoardEditingTest : public ::testing::Test {
 protected:
@@ -153,6 +160,46 @@ TEST_F(BoardEditingTest, ABoardExportedAndImportedAgainIsTheSameBoard) {
             EXPECT_EQ(after[g]["webapps"][w]["label"], before[g]["webapps"][w]["label"]);
     }
     EXPECT_EQ(after, before);
+}
+
+TEST_F(BoardEditingTest, TheEditorsInTheDarkTheme) {
+    start();
+    ASSERT_TRUE(click_element(*session, ".theme-switch"));
+    ASSERT_TRUE(session->wait_until("main", "return document.body.getAttribute('theme-mode') === 'dark';"));
+
+    // A tile's "Update" opens the webapp editor on that webapp.
+    ASSERT_TRUE(session->run("main", "Array.from(document.querySelectorAll('.webapp-tile')).find((tile) => tile.offsetParent &&"
+                                     " tile.textContent === 'DeepL').setAttribute('data-test-tile', 'deepl'); return true;").ok);
+    ASSERT_TRUE(click_element(*session, "[data-test-tile=\"deepl\"]", 3));
+    ASSERT_TRUE(session->wait_until("main", "return !!document.querySelector('.context-menu');"));
+    ASSERT_TRUE(session->run("main", "Array.from(document.querySelectorAll('.context-menu [role=\"menuitem\"], .context-menu > *'))"
+                                     ".find((entry) => entry.textContent.startsWith('Update')).setAttribute('data-test-entry', 'update');"
+                                     "return true;").ok);
+    ASSERT_TRUE(click_element(*session, "[data-test-entry=\"update\"]"));
+    ASSERT_TRUE(session->wait_until("main", "return document.querySelector('.webapp-editor #url')?.value.startsWith('http') &&"
+                                            " document.querySelector('.webapp-editor #title').value !== '';"));
+    EXPECT_EQ(page("return document.querySelector('.webapp-editor .ant-modal-title').textContent;"), "Edit WebApp");
+    EXPECT_EQ(page(every_label_whole), Json::array()) << "labels cut on the Basic tab";
+    keep_window_picture(*session, "editors-webapp-editor-dark");
+    ASSERT_TRUE(click_element(*session, ".webapp-editor .ant-segmented-item:nth-child(2)"));
+    ASSERT_TRUE(session->wait_until("main", "return document.querySelector('.webapp-editor #jsScript')?.offsetParent !== null;"));
+    // The pointer leaves the tab buttons (their tooltips), and no caret blinks in the picture.
+    ASSERT_TRUE(click_element(*session, ".webapp-editor .ant-modal-title"));
+    EXPECT_EQ(page(every_label_whole), Json::array()) << "labels cut on the Advanced tab";
+    keep_window_picture(*session, "editors-webapp-editor-advanced-dark");
+    ASSERT_TRUE(click_element(*session, ".webapp-editor .ant-segmented-item:nth-child(3)"));
+    ASSERT_TRUE(session->wait_until("main", "return document.querySelector('.webapp-editor #allowNewTab')?.offsetParent !== null;"));
+    ASSERT_TRUE(click_element(*session, ".webapp-editor .ant-modal-title"));
+    EXPECT_EQ(page(every_label_whole), Json::array()) << "labels cut on the Other tab";
+    keep_window_picture(*session, "editors-webapp-editor-other-dark");
+    ASSERT_TRUE(click_element(*session, ".webapp-editor .ant-modal-footer .ant-btn:not(.ant-btn-primary)"));
+    ASSERT_TRUE(session->wait_until("main", "return !document.querySelector('.webapp-editor') || document.querySelector('.webapp-editor').offsetParent === null;"));
+
+    // The pen beside a group's name shows while the pointer is over the header.
+    ASSERT_TRUE(click_element(*session, ".group-header-bar[data-group=\"featured\"] .group-header-name"));
+    ASSERT_TRUE(click_element(*session, ".group-header-bar[data-group=\"featured\"] .group-header-pen"));
+    ASSERT_TRUE(session->wait_until("main", "return document.querySelector('.group-editor #name')?.value === 'Featured';"));
+    keep_window_picture(*session, "editors-group-editor-dark");
 }
 
 }  // namespace

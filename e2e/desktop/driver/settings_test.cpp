@@ -1,7 +1,7 @@
 // The settings sheet in the real program: start with the system adds and removes the XDG
 // autostart entry; the version panel shows the change log of a download server on 127.0.0.1, and
 // the built-in copies when that server has none. A picture of every tab is kept as
-// settings-<tab>.png.
+// settings-<tab>.png, and one of the general tab in the dark theme as settings-general-dark.png.
 
 #include <gtest/gtest.h>
 
@@ -120,6 +120,13 @@ TEST_F(SettingsSheetTest, EveryTabAsAUserSeesIt) {
     ASSERT_TRUE(session->wait_until("main", "return document.querySelectorAll('.faq-panel .ant-collapse-item').length === 2;"));
     ASSERT_TRUE(click_element(*session, ".faq-panel .ant-collapse-header"));
     keep_window_picture(*session, "settings-faq");
+
+    // The appearance panel's theme switch turns the sheet dark at once.
+    open_tab("appearance");
+    ASSERT_TRUE(click_element(*session, ".settings-panel-appearance .ant-switch"));
+    ASSERT_TRUE(session->wait_until("main", "return document.body.getAttribute('theme-mode') === 'dark';"));
+    open_tab("general");
+    keep_window_picture(*session, "settings-general-dark");
 }
 
 }  // namespace
