@@ -5,8 +5,8 @@ import { tables } from './tables';
 import { widgetLocaleCode, widgetLocaleFor } from './widgetLocale';
 
 // The text keys, in table order: the 118 of the settings, the board and the toolbar, then the
-// messages of the shortcut recorders and the automatic backup, then those of the editors and the
-// settings sheet.
+// messages of the shortcut recorders, the automatic backup and the update, then those of the
+// editors and the settings sheet.
 const keys =
   'settings general width height appearance theme language languageTip support size version updateTip name delete ' +
   'add link category icon featured musicvideo game efficiency social readingnews tool other advanced wallpaper ' +
@@ -20,7 +20,7 @@ const keys =
   'checkUpdate currentVersion windowEdgeHide appNeedAddAccessibility windowEdgeHideTip supportMainScreen ' +
   'extraExtraSmall extraSmall small standardSize medium large extraLarge iconSize iconWidth background restart ' +
   'autoBackup backupFolder backupInterval every1hour everysixhours every1day every1week every1month ' +
-  'shortcutInUse autoBackupFailed ' +
+  'shortcutInUse autoBackupFailed updateFailed ' +
   'lastGroupMissing groupNotFound startWithSystemFailed shortcutNeedsModifier shortcutKeyNotSupported exportFailed ' +
   'importFailed importInvalidFile importBadLink importScriptsTitle importScriptsConfirm importWithScripts ' +
   'importWithoutScripts';
@@ -46,7 +46,7 @@ afterEach(() => {
 });
 
 describe('translation tables', () => {
-  it('every one of the nine tables holds the same 133 keys, each with a text', () => {
+  it('every one of the nine tables holds the same 134 keys, each with a text', () => {
     expect(Object.keys(tables).sort()).toEqual(['de', 'en', 'fr', 'ja', 'ko', 'ru', 'zh_CN', 'zh_HK', 'zh_TW']);
     expect(Object.keys(tables.en)).toEqual(keys.split(' '));
     for (const [code, table] of Object.entries(tables)) {

@@ -1,8 +1,8 @@
 // The confirmation dialog of an update the update server offers: its version in the title, the
 // question, the update's notes (shown as text, whatever they hold), and while it downloads and
 // installs, the progress. OK is busy meanwhile; a failure leaves the dialog open with OK usable
-// again. Cancel closes it and changes nothing.
-import { Modal, Progress, Typography } from 'antd';
+// again and says why, so the user can try again or cancel. Cancel closes it and changes nothing.
+import { Alert, Modal, Progress, Typography } from 'antd';
 import { useState } from 'react';
 import { i18n } from '../i18n/i18n';
 import type { DownloadEvent } from '../platform/updater';
@@ -20,10 +20,13 @@ export function UpdateDialog({ version, notes, install, onClose }: UpdateDialogP
   const [open, setOpen] = useState(true);
   const [busy, setBusy] = useState(false);
   const [progress, setProgress] = useState<DownloadState | null>(null);
+  // Why the last try failed (the updater's own words).
+  const [failure, setFailure] = useState<string | null>(null);
   const t = (key: string) => i18n.t(key);
 
   const onOk = async () => {
     setBusy(true);
+    setFailure(null);
     let state: DownloadState = { received: 0, finished: false };
     try {
       await install((event) => {
@@ -34,6 +37,7 @@ export function UpdateDialog({ version, notes, install, onClose }: UpdateDialogP
     } catch (error) {
       console.error('【update】', error);
       setProgress(null);
+      setFailure(error instanceof Error ? error.message : String(error));
     } finally {
       setBusy(false);
     }
@@ -62,6 +66,7 @@ export function UpdateDialog({ version, notes, install, onClose }: UpdateDialogP
           {notes}
         </Typography.Paragraph>
       ) : null}
+      {failure !== null ? <Alert className="update-error" type="error" showIcon message={t('updateFailed')} description={failure} /> : null}
       {progress ? <Progress className="update-progress" percent={percent ?? 0} status={percent === undefined ? 'active' : undefined} /> : null}
     </Modal>
   );

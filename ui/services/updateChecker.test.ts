@@ -8,6 +8,8 @@ let bridge: FakeBridge;
 let lines: ConsoleLine[];
 let installs: number;
 let failInstall: boolean;
+// While set, the installation waits for it.
+let installHeld: Promise<void> | null;
 
 const offered = {
   rid: 5,
@@ -26,9 +28,11 @@ beforeEach(() => {
   bridge = installFakeBridge();
   installs = 0;
   failInstall = false;
+  installHeld = null;
   bridge.on('updater:check', () => offered);
-  bridge.on('updater:download_and_install', ({ onEvent }) => {
+  bridge.on('updater:download_and_install', async ({ onEvent }) => {
     installs += 1;
+    if (installHeld) await installHeld;
     const send = (payload: unknown) => bridge.emit(`updater-download-${onEvent}`, payload);
     send({ event: 'Started', data: { contentLength: 300 } });
     send({ event: 'Progress', data: { chunkLength: 100 } });
@@ -86,15 +90,23 @@ describe('update checker', { timeout: 30_000 }, () => {
     expect(plain).toEqual(expect.arrayContaining(['started downloading 300 bytes', 'downloaded 100 from 300', 'downloaded 300 from 300', 'download finished']));
   });
 
-  it('keeps the dialog open with OK usable again when the download fails; Cancel closes it and does nothing', async () => {
+  it('keeps the dialog open with OK usable again and the reason shown when the download fails; Cancel closes it and does nothing', async () => {
     failInstall = true;
     await checked();
     await act(async () => button('OK').click());
     await vi.waitFor(() => expect(button('OK').classList.contains('ant-btn-loading')).toBe(false));
     expect(dialog()).not.toBeNull();
     expect(bridge.calls.some((call) => call.command === 'process:restart')).toBe(false);
+    const failure = dialog()!.querySelector('.update-error');
+    expect(failure?.textContent).toBe('The update could not be installed; this version stays as it is.signature verification failed');
     failInstall = false;
+    let release = () => {};
+    installHeld = new Promise((done) => (release = done));
     await act(async () => button('OK').click());
+    // A new try starts without the old reason.
+    await vi.waitFor(() => expect(button('OK').classList.contains('ant-btn-loading')).toBe(true));
+    expect(dialog()!.querySelector('.update-error')).toBeNull();
+    release();
     await vi.waitFor(() => expect(bridge.calls.some((call) => call.command === 'process:restart')).toBe(true));
     expect(installs).toBe(2);
 

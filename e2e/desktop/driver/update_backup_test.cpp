@@ -10,6 +10,7 @@
 #include "image_server.hpp"
 #include "interface_program.hpp"
 #include "local_site.hpp"
+#include "user_actions.hpp"
 #include "test_support/base64.hpp"
 #include "test_support/files.hpp"
 #include "test_support/loopback_http_server.hpp"
@@ -62,7 +63,7 @@ protected:
         ASSERT_TRUE(session_ready(*session));
     }
     void TearDown() override {
-        if (session) screenshot_test(*session, "update", 300ms);
+        if (session) keep_test_picture(*session, "update");
     }
 
     Json page(const std::string& script) { return page_value(*session, "main", script); }
@@ -120,9 +121,12 @@ TEST_F(UpdateTest, ATamperedUpdateIsRefusedAndTheProgramStaysAsItWas) {
     start();
     offered_and_accepted();
     ASSERT_TRUE(server.wait_for_request([](const auto& request) { return request.path() == "/quenda-1.5.0"; }, 20s));
-    // The dialog stays, with OK usable again.
+    // The dialog stays, with OK usable again, and says why.
     EXPECT_TRUE(session->wait_until("main", "const ok = document.querySelector('.update-dialog .ant-btn-primary');"
                                             "return !!ok && !ok.classList.contains('ant-btn-loading');", 20s));
+    const std::string reason = page("return document.querySelector('.update-dialog .update-error')?.textContent ?? '';");
+    EXPECT_EQ(reason.rfind("The update could not be installed", 0), 0u) << reason;
+    EXPECT_NE(reason.find("signature"), std::string::npos) << reason;
     std::this_thread::sleep_for(1s);
     EXPECT_EQ(page("return document.querySelectorAll('.update-dialog .ant-modal-title').length;"), 1);
     EXPECT_EQ(read_file(program), original);
@@ -136,7 +140,7 @@ protected:
         fs::create_directories(backups);
         ASSERT_TRUE(session_ready(session));
     }
-    void TearDown() override { screenshot_test(session, "backup", 1s); }
+    void TearDown() override { keep_test_picture(session, "backup"); }
 
     Json page(const std::string& script) { return page_value(session, "main", script); }
     std::vector<fs::path> files_in(const fs::path& folder) {

@@ -14,6 +14,7 @@
 #include <gdk-pixbuf/gdk-pixbuf.h>
 
 #include <chrono>
+#include <filesystem>
 #include <optional>
 #include <utility>
 #include <string>
@@ -96,35 +97,62 @@ inline ::testing::AssertionResult type_into(DesktopSession& session, const std::
     return ::testing::AssertionSuccess();
 }
 
-// The screen inside the window, saved as "<name>.png" among the screenshots once it has stopped
-// changing: WebKit draws a page's last changes (decoded images above all) a while after the page
-// has settled, so the picture is taken again until two in a row are the same.
-inline void keep_window_picture(DesktopSession& session, const std::string& name, const std::string& window_title = "Quenda") {
-    auto window = find_window(session.display(), window_title);
-    ASSERT_TRUE(window) << window_title;
-    // A few frames drawn since the page settled.
-    auto drawn = session.run("main", "for (let frame = 0; frame < 3; frame++) await new Promise((done) => requestAnimationFrame(done)); return true;",
-                             std::chrono::seconds(30));
-    EXPECT_TRUE(drawn.ok) << "the page drew no frame: " << drawn.error;
-    const auto file = screenshot_path(name);
+// Pictures a test keeps: WebKit draws a page's last changes (decoded images above all, or a whole
+// window just shown again) a while after the page has settled, so the picture of the area
+// (x, y, width, height; the whole screen when width is 0) is taken again until two in a row are
+// the same. Whether it settled comes back.
+inline bool keep_settled_picture(DesktopSession& session, const std::filesystem::path& file, int x = 0, int y = 0,
+                                 int width = 0, int height = 0) {
     std::string previous;
     for (int attempt = 0; attempt < 20; ++attempt) {
         std::this_thread::sleep_for(std::chrono::milliseconds(500));
-        ASSERT_TRUE(session.screenshot(file));
+        if (!session.screenshot(file)) return false;
         GdkPixbuf* screen = gdk_pixbuf_new_from_file(file.c_str(), nullptr);
-        ASSERT_NE(screen, nullptr);
-        GdkPixbuf* part = gdk_pixbuf_new_subpixbuf(screen, window->x, window->y, window->width, window->height);
+        if (!screen) return false;
+        if (width == 0) {
+            width = gdk_pixbuf_get_width(screen);
+            height = gdk_pixbuf_get_height(screen);
+        }
+        GdkPixbuf* part = gdk_pixbuf_new_subpixbuf(screen, x, y, width, height);
         GdkPixbuf* copy = gdk_pixbuf_copy(part);
         const std::string pixels(reinterpret_cast<const char*>(gdk_pixbuf_read_pixels(copy)), gdk_pixbuf_get_byte_length(copy));
         const bool settled = pixels == previous;
-        if (settled) EXPECT_TRUE(gdk_pixbuf_save(copy, file.c_str(), "png", nullptr, nullptr));
+        if (settled) gdk_pixbuf_save(copy, file.c_str(), "png", nullptr, nullptr);
         previous = pixels;
         g_object_unref(copy);
         g_object_unref(part);
         g_object_unref(screen);
-        if (settled) return;
+        if (settled) return true;
     }
-    ADD_FAILURE() << name << ": the window did not stop changing";
+    return false;
+}
+
+// A few frames drawn in the page of window "main" since it settled (none asked of a hidden
+// page, which draws none).
+inline ::testing::AssertionResult main_page_drawn(DesktopSession& session) {
+    auto drawn = session.run("main", "if (document.visibilityState === 'hidden') return true;"
+                                     "for (let frame = 0; frame < 3; frame++) await new Promise((done) => requestAnimationFrame(done));"
+                                     "return true;",
+                             std::chrono::seconds(30));
+    if (!drawn.ok) return ::testing::AssertionFailure() << "the page drew no frame: " << drawn.error;
+    return ::testing::AssertionSuccess();
+}
+
+// The screen inside the window, saved as "<name>.png" among the screenshots once it has stopped
+// changing.
+inline void keep_window_picture(DesktopSession& session, const std::string& name, const std::string& window_title = "Quenda") {
+    auto window = find_window(session.display(), window_title);
+    ASSERT_TRUE(window) << window_title;
+    EXPECT_TRUE(main_page_drawn(session));
+    if (!keep_settled_picture(session, screenshot_path(name), window->x, window->y, window->width, window->height))
+        ADD_FAILURE() << name << ": no picture, or the window did not stop changing";
+}
+
+// The whole screen as a test left it, saved as "<prefix>-<test name>.png" once it has been drawn
+// (a window shown again, or a program just started again, is black until WebKit has drawn it).
+inline void keep_test_picture(DesktopSession& session, const std::string& prefix) {
+    (void)main_page_drawn(session);
+    keep_settled_picture(session, screenshot_path(prefix + "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name()));
 }
 
 }  // namespace e2e

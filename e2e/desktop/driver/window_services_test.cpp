@@ -8,6 +8,7 @@
 #include "image_server.hpp"
 #include "interface_program.hpp"
 #include "local_site.hpp"
+#include "user_actions.hpp"
 #include "window_manager.hpp"
 
 namespace e2e {
@@ -22,7 +23,7 @@ protected:
         ASSERT_TRUE(session.wait_until("main", "return await window.__QUENDA__.invoke('global-shortcut:is_registered', { shortcut: 'Alt+F' });"))
             << session.error_output();
     }
-    void TearDown() override { screenshot_test(session, "services", 300ms); }
+    void TearDown() override { keep_test_picture(session, "services"); }
 
     void press(const std::string& keys) { session.run_on_display("xdotool key " + keys); }
     Json page(const std::string& webview, const std::string& script) { return page_value(session, webview, script); }

@@ -124,6 +124,7 @@ export const ja: TranslationTable = {
   every1month: '毎月',
   shortcutInUse: 'このショートカットは他の操作で使用されています',
   autoBackupFailed: '自動バックアップに失敗しました',
+  updateFailed: 'アップデートをインストールできませんでした。現在のバージョンはそのままです。',
   lastGroupMissing: '前回選んだグループはもうありません。最初のグループを選びました。',
   groupNotFound: '選んだグループはもうありません。別のグループを選んでください。',
   startWithSystemFailed: 'システムと同時に起動の設定を変更できませんでした。',

@@ -123,6 +123,7 @@ export const zh_CN: TranslationTable = {
   every1month: '每月',
   shortcutInUse: '该快捷键已被其他操作使用',
   autoBackupFailed: '自动备份失败',
+  updateFailed: '无法安装更新，当前版本保持不变。',
   lastGroupMissing: '上次选择的分组已不存在，已改为第一个分组。',
   groupNotFound: '所选分组已不存在，请选择其他分组。',
   startWithSystemFailed: '无法更改随系统启动。',
