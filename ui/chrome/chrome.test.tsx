@@ -50,6 +50,8 @@ describe('window controls', () => {
     await click('.window-dot-close');
     await vi.waitFor(() => expect(calls('window:')).toContain(command));
     expect(native.windows.has(label)).toBe(stays);
+    // Hidden by the user: the edge pieces leave window "main" alone until something shows it.
+    expect(JSON.parse(localStorage.getItem('qd-user-hidden') ?? '[]')).toEqual(stays ? [label] : []);
   });
 
   it('draws the Windows-style buttons at once when the setting changes, white in the dark theme', async () => {

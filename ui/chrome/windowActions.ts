@@ -1,11 +1,12 @@
 // What the window controls do to the window that holds the page. Window "main" is only hidden by
-// its close control (the tray and the shortcuts bring it back); a webapp window is closed, with
-// both its web views.
+// its close control (the tray and the shortcuts bring it back), as the user's own hide, which the
+// edge pieces leave alone; a webapp window is closed, with both its web views.
 import { getCurrentWindow } from '../platform/window';
+import { hideWindowByUser } from '../services/windowVisibility';
 
 export async function closeOwnWindow(): Promise<void> {
   const own = getCurrentWindow();
-  if (own.label === 'main') await own.hide();
+  if (own.label === 'main') await hideWindowByUser(own);
   else await own.close();
 }
 
