@@ -14,6 +14,8 @@ if [ "${1:-}" = "--desktop" ] || [ "${1:-}" = "--all" ]; then
   packages+=(libgtk-3-dev libwebkit2gtk-4.1-dev libx11-dev libxi-dev libxrandr-dev libayatana-appindicator3-dev xvfb xdotool xclip openbox chromium)
   # The change log and the FAQ begin their lines with emoji, which show as blanks without an emoji font.
   packages+=(fonts-noto-color-emoji)
+  # A Wayland compositor (headless) for the test of a program started in a Wayland session.
+  packages+=(weston)
   # The Windows cross-build of the native host and its tests under Wine.
   packages+=(g++-mingw-w64-x86-64-posix wine64)
 fi

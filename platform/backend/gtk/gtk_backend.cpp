@@ -33,8 +33,13 @@ Status GtkBackend::start(detail::AppState& app) {
     const auto& config = app.context.config;
     if (!config.package.package_name.empty()) g_set_prgname(config.package.package_name.c_str());
     if (!config.product_name.empty()) g_set_application_name(config.product_name.c_str());
+    // X11 only, through XWayland on a Wayland session: there a window can place itself (edge
+    // hiding, centring, the positions webapp windows keep), and the global shortcuts and pointer
+    // moves come from the same X server as the windows.
+    gdk_set_allowed_backends("x11");
     if (!gtk_init_check(nullptr, nullptr))
-        return make_error("cannot open the display (is DISPLAY set and the X server running?)");
+        return make_error(
+            "cannot open the X11 display (is DISPLAY set and the X server running? GDK_BACKEND, when set, must allow x11)");
     install_transparency_style();
     contexts_ = std::make_unique<WebContexts>(app);
     input_.attach(app, [this](std::function<void()> task) { loop_.post(std::move(task)); });
