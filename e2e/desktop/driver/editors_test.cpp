@@ -167,6 +167,18 @@ TEST_F(BoardEditingTest, TheEditorsInTheDarkTheme) {
     ASSERT_TRUE(click_element(*session, ".theme-switch"));
     ASSERT_TRUE(session->wait_until("main", "return document.body.getAttribute('theme-mode') === 'dark';"));
 
+    // DeepL has an icon, a user agent and a size of the user's own, so the editor shows every
+    // field of its first tab.
+    ASSERT_TRUE(session->run("main", R"JS(
+        const rid = await window.__QUENDA__.store.load({ path: '.quenda.bin' });
+        const [apps] = await window.__QUENDA__.store.get({ rid, key: 'apps' });
+        const deepl = apps.groups.flatMap((group) => group.webapps).find((webapp) => webapp.title === 'DeepL');
+        Object.assign(deepl, { icon: 'http://127.0.0.1:9/own-icon.png', uaType: 'custom', useragent: 'Mozilla/5.0 (X11; Linux x86_64) Own/1.0',
+                               size: 'CustomResponse', width: '480', height: '640' });
+        await window.__QUENDA__.store.set({ rid, key: 'apps', value: apps });
+        await window.__QUENDA__.store.save({ rid });
+        return true;)JS").ok);
+
     // A tile's "Update" opens the webapp editor on that webapp.
     ASSERT_TRUE(session->run("main", "Array.from(document.querySelectorAll('.webapp-tile')).find((tile) => tile.offsetParent &&"
                                      " tile.textContent === 'DeepL').setAttribute('data-test-tile', 'deepl'); return true;").ok);
@@ -179,7 +191,11 @@ TEST_F(BoardEditingTest, TheEditorsInTheDarkTheme) {
     ASSERT_TRUE(session->wait_until("main", "return document.querySelector('.webapp-editor #url')?.value.startsWith('http') &&"
                                             " document.querySelector('.webapp-editor #title').value !== '';"));
     EXPECT_EQ(page("return document.querySelector('.webapp-editor .ant-modal-title').textContent;"), "Edit WebApp");
+    EXPECT_EQ(page("return ['icon', 'useragent', 'width', 'height'].map((id) => document.querySelector('.webapp-editor #' + id).value);"),
+              Json({"http://127.0.0.1:9/own-icon.png", "Mozilla/5.0 (X11; Linux x86_64) Own/1.0", "480", "640"}));
     EXPECT_EQ(page(every_label_whole), Json::array()) << "labels cut on the Basic tab";
+    // The longer form scrolls inside the dialog, whose buttons stay in the window.
+    EXPECT_EQ(page("return document.querySelector('.webapp-editor .ant-modal-footer').getBoundingClientRect().bottom <= innerHeight;"), true);
     keep_window_picture(*session, "editors-webapp-editor-dark");
     ASSERT_TRUE(click_element(*session, ".webapp-editor .ant-segmented-item:nth-child(2)"));
     ASSERT_TRUE(session->wait_until("main", "return document.querySelector('.webapp-editor #jsScript')?.offsetParent !== null;"));
