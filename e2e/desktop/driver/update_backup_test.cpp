@@ -57,7 +57,8 @@ protected:
     void start() {
         session = std::make_unique<DesktopSession>(interface_program(
             servers.origin(),
-            {{"QUENDA_E2E_UPDATE_ENDPOINT", server.url("/quenda-latest.json")},
+            {drawn_directly(),
+             {"QUENDA_E2E_UPDATE_ENDPOINT", server.url("/quenda-latest.json")},
              {"QUENDA_E2E_UPDATER_PUBKEY", test_support::encode_base64(keys.public_text)}},
             program));
         ASSERT_TRUE(session_ready(*session));
@@ -172,7 +173,7 @@ protected:
     fs::path answers = folder.path() / "answers.json";
     fs::path backups = folder.path() / "Backups";
     ImageServer servers;
-    DesktopSession session{interface_program(servers.origin(), {{"QUENDA_TEST_DIALOG_ANSWERS", answers.string()}})};
+    DesktopSession session{interface_program(servers.origin(), {drawn_directly(), {"QUENDA_TEST_DIALOG_ANSWERS", answers.string()}})};
 };
 
 TEST_F(BackupTest, BackupsAppearInThePickedFolderAndGoOnAfterARestart) {

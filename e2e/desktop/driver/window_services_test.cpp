@@ -31,7 +31,9 @@ protected:
 
     LocalSite site;
     ImageServer servers;
-    DesktopSession session{interface_program(servers.origin())};
+    // Drawn directly: under Xvfb a window shown again stays black while WebKit composites with
+    // software GL, and these tests keep pictures of windows hidden and shown.
+    DesktopSession session{interface_program(servers.origin(), {drawn_directly()})};
 };
 
 TEST_F(WindowServices, TheBossKeyHidesEveryWindowAndItsNextPressBringsThemBack) {
@@ -92,8 +94,13 @@ protected:
         if (HasFatalFailure()) return;
         ASSERT_TRUE(start_openbox(session)) << "openbox did not start (scripts/install-deps.sh --desktop installs it)";
         page("main", "localStorage.setItem('windowEdgeHideSingle', 'true'); return null;");
-        // A webapp window parked at the left edge, 360 x 500 at (0, 200).
-        ASSERT_TRUE(open_webapp(session, "edge", "Edge Site", site.url("/app"), 0, 200, 360, 500));
+        // A webapp window of 360 x 500, opened away from the edges and then moved to the left
+        // edge, at (0, 200).
+        ASSERT_TRUE(open_webapp(session, "edge", "Edge Site", site.url("/app"), 400, 200, 360, 500));
+        ASSERT_TRUE(session.wait_until(toolbar, "const s = JSON.parse(sessionStorage.getItem('qd-slide-store-qd-search-edge') || '{}');"
+                                                "return s.isLeft === false && s.x === 400;"))
+            << "the webapp window was not found away from the edges";
+        session.run_on_display("xdotool search --onlyvisible --name '^Edge Site$' windowmove 0 200");
         ASSERT_TRUE(session.wait_until(toolbar, "const s = JSON.parse(sessionStorage.getItem('qd-slide-store-qd-search-edge') || '{}');"
                                                 "return s.isLeft === true;"))
             << "the webapp window was not docked at the left edge";
