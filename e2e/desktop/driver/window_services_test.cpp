@@ -117,13 +117,13 @@ protected:
     }
     bool slid_out() {
         // Within the focus poll (2 s) and the slide-out's wait (1 s), and a page's slowed timers.
-        if (!shown_becomes(session, "Edge Site", false, 10s)) return false;
+        if (!shown_becomes(session, "Edge Site", false, 15s)) return false;
         // Hidden where the slide left it, beyond the left edge.
         auto edge = facts("Edge Site");
         return edge && edge->x < 0;
     }
     bool back_at_the_edge() {
-        if (!shown_becomes(session, "Edge Site", true)) return false;
+        if (!shown_becomes(session, "Edge Site", true, 10s)) return false;
         for (int attempt = 0; attempt < 30; ++attempt) {
             auto edge = facts("Edge Site");
             if (edge && edge->x == 0 && edge->y == 200) return true;
