@@ -2,6 +2,9 @@
 // what one process leaves on disk for the next.
 //   store_helper <path> dump               prints the store's entries as one JSON object
 //   store_helper <path> set <key> <json>   sets one key and saves
+//   store_helper <path> count <key>        sets the key to the number after the one it holds,
+//                                          saves, prints "saved <n>" once the save has been
+//                                          answered, and goes on until it is killed
 // Exit code 0 on success; a rejected call prints its text on standard error and gives 1.
 
 #include <iostream>
@@ -21,7 +24,7 @@ platform::CallAnswer call(platform::headless::TestApp& app, const std::string& c
 
 int main(int argc, char** argv) {
     if (argc < 3) {
-        std::cerr << "usage: store_helper <path> dump | set <key> <json>\n";
+        std::cerr << "usage: store_helper <path> dump | set <key> <json> | count <key>\n";
         return 2;
     }
     std::string path = argv[1], mode = argv[2];
@@ -52,6 +55,20 @@ int main(int argc, char** argv) {
         }
         return 0;
     }
-    std::cerr << "usage: store_helper <path> dump | set <key> <json>\n";
+    if (mode == "count" && argc == 4) {
+        auto held = call(app, "store:get", {{"rid", rid}, {"key", argv[3]}});
+        if (!held.resolved) return std::cerr << held.message << "\n", 1;
+        long long n = held.value[0].is_number_integer() ? held.value[0].get<long long>() : 0;
+        for (;;) {
+            ++n;
+            for (auto [command, args] : {std::pair{"store:set", Json{{"rid", rid}, {"key", argv[3]}, {"value", n}}},
+                                         std::pair{"store:save", Json{{"rid", rid}}}}) {
+                auto answer = call(app, command, args);
+                if (!answer.resolved) return std::cerr << answer.message << "\n", 1;
+            }
+            std::cout << "saved " << n << std::endl;
+        }
+    }
+    std::cerr << "usage: store_helper <path> dump | set <key> <json> | count <key>\n";
     return 2;
 }

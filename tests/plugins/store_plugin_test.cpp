@@ -1,15 +1,21 @@
 // The store plug-in against its real file: written to disk and read back by a second process,
-// one in-memory store per path for every page, atomic saves, and corrupt files kept aside.
+// one in-memory store per path for every page, atomic saves that survive the process being
+// killed at any moment, and corrupt files kept aside.
 
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
+#include <random>
+#include <sstream>
 #include <thread>
 
 #include "plugin_app.hpp"
+#include "test_support/child_process.hpp"
 
 using namespace plugin_tests;
 
@@ -215,6 +221,66 @@ TEST_F(StorePlugin, AFileThatCannotBeReadIsMovedAsideAndNeverOverwritten) {
         EXPECT_EQ(read_file(aside), broken) << "the next save leaves the old file alone";
         EXPECT_EQ(Json::parse(read_file(file)), (Json{{"apps", {{"groups", Json::array()}}}}));
     }
+}
+
+// The last number a counting helper reported as saved, or `none` when it reported none.
+long long last_saved(const std::string& output, long long none) {
+    std::istringstream lines(output);
+    long long last = none;
+    for (std::string line; std::getline(lines, line);)
+        if (line.starts_with("saved ") && !lines.eof()) last = std::stoll(line.substr(6));  // whole lines only
+    return last;
+}
+
+TEST_F(StorePlugin, AProcessKilledAtAnyMomentLeavesAWholeFileWithItsLastSavedValueOrTheNext) {
+    const unsigned seed = std::random_device{}();
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    std::mt19937 random(seed);
+    std::uniform_int_distribution<int> pause_us(0, 15'000);
+    long long acknowledged = 0;
+    for (int round = 0; round < 50; ++round) {
+        SCOPED_TRACE("kill " + std::to_string(round + 1));
+        // Counts on from what the file holds, saving after every step, until it is killed.
+        test_support::ChildProcess saver({{STORE_HELPER, ".quenda.bin", "count", "counter"}});
+        ASSERT_TRUE(saver.read_until("saved ")) << "the saver did not get going";
+        std::this_thread::sleep_for(std::chrono::microseconds(pause_us(random)));
+        saver.kill();
+        saver.read_to_end();
+        const long long saved = last_saved(saver.output(), acknowledged);
+        ASSERT_GT(saved, acknowledged) << saver.output();
+        acknowledged = saved;
+
+        const std::string text = read_file(store_file());
+        const Json on_disk = Json::parse(text, nullptr, false);
+        ASSERT_TRUE(on_disk.is_object()) << "not a whole store file: " << text;
+        ASSERT_TRUE(on_disk.contains("counter") && on_disk["counter"].is_number_integer()) << text;
+        // The save that was answered last is on disk, or the one after it that the kill did not
+        // stop in time; never an older one.
+        EXPECT_GE(on_disk["counter"].get<long long>(), acknowledged);
+        EXPECT_LE(on_disk["counter"].get<long long>(), acknowledged + 1);
+    }
+    // The next start reads the last state, and nothing that the killed saves left behind stays.
+    EXPECT_GE(Json::parse(run_helper(".quenda.bin dump"))["counter"].get<long long>(), acknowledged);
+    EXPECT_EQ(files_in(homes_.data_directory()), std::vector<fs::path>{".quenda.bin"});
+}
+
+TEST_F(StorePlugin, OpeningRemovesOnlyTheTemporariesOfSavesWhoseProcessIsGone) {
+    pid_t gone = ::fork();
+    if (gone == 0) ::_exit(0);
+    ASSERT_GT(gone, 0);
+    ::waitpid(gone, nullptr, 0);
+    const std::string dead = ".quenda.bin.tmp-" + std::to_string(gone) + "-3";
+    const std::string live = ".quenda.bin.tmp-" + std::to_string(::getppid()) + "-0";
+    const std::vector<std::string> kept = {live, ".quenda.bin.tmp-x-1", "other.json.tmp-" + std::to_string(gone) + "-0"};
+    fs::create_directories(homes_.data_directory());
+    for (const auto& name : kept) write_file(homes_.data_directory() / name, "{\"half\": ");
+    write_file(homes_.data_directory() / dead, "{\"half\": ");
+
+    Json rid = open();
+    EXPECT_EQ(app_->value("store:length", {{"rid", rid}}), 0);
+    std::vector<fs::path> expected(kept.begin(), kept.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(files_in(homes_.data_directory()), expected);
 }
 
 TEST_F(StorePlugin, SavesFromSeveralPagesAtOnceLeaveTheLastState) {

@@ -1,15 +1,18 @@
 #include "store_file.hpp"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <cstdlib>
 #include <ctime>
 #include <fstream>
 #include <iostream>
+#include <limits>
 #include <sstream>
 
 #include "../fs/call_values.hpp"
@@ -61,10 +64,34 @@ LoadedStore move_aside(const fs::path& file, const std::string& reason) {
 
 std::string errno_text(int number) { return std::strerror(number); }
 
+std::string temporary_prefix(const fs::path& file) { return file.filename().string() + ".tmp-"; }
+
+// A temporary of a save is renamed over the file or removed by the process that made it, unless
+// that process was killed in between. Only those of processes that no longer exist are removed:
+// a live process (another instance, a process of another user) may still be saving.
+void remove_left_temporaries(const fs::path& file) {
+    const std::string prefix = temporary_prefix(file);
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator(file.parent_path(), error)) {
+        const std::string name = entry.path().filename().string();
+        if (!name.starts_with(prefix)) continue;
+        const std::string rest = name.substr(prefix.size());
+        const auto dash = rest.find('-');
+        if (dash == 0 || dash == std::string::npos || rest.find_first_not_of("0123456789") != dash) continue;
+        errno = 0;
+        const long long pid = std::strtoll(rest.c_str(), nullptr, 10);
+        if (errno != 0 || pid <= 0 || pid > std::numeric_limits<pid_t>::max() || pid == ::getpid()) continue;
+        if (::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) continue;
+        std::error_code ignored;
+        fs::remove(entry.path(), ignored);
+    }
+}
+
 }  // namespace
 
 LoadedStore load_store_file(const fs::path& file) {
     std::error_code error;
+    remove_left_temporaries(file);
     auto status = fs::status(file, error);
     if (status.type() == fs::file_type::not_found) return {};
     if (error) return move_aside(file, error.message());
@@ -91,7 +118,7 @@ platform::Status write_file_atomically(const fs::path& file, const std::string& 
     fs::create_directories(folder, error);
     if (error) return platform::make_error("cannot create " + shown(folder) + ": " + error.message());
 
-    fs::path temporary = folder / (file.filename().string() + ".tmp-" + std::to_string(::getpid()) + "-" +
+    fs::path temporary = folder / (temporary_prefix(file) + std::to_string(::getpid()) + "-" +
                                    std::to_string(counter.fetch_add(1)));
     auto fail = [&](const std::string& step, int number) -> platform::Status {
         ::unlink(temporary.c_str());

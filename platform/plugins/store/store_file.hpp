@@ -21,11 +21,13 @@ struct LoadedStore {
 
 // Reads the store file. A missing file gives an empty store. A file that cannot be read or is not
 // a JSON object is renamed to "<name>.corrupt-<UTC time>" with a line on standard error, and
-// the store starts empty.
+// the store starts empty. Temporary files that saves of processes now gone left beside the file
+// (a process killed between writing and renaming) are removed first.
 LoadedStore load_store_file(const std::filesystem::path& file);
 
-// Writes `text` to `file` through a temporary file in the same folder: write, flush to disk,
-// rename over the old file, flush the folder. Creates the folder when it is missing.
+// Writes `text` to `file` through a temporary file in the same folder ("<name>.tmp-<process
+// id>-<n>"): write, flush to disk, rename over the old file, flush the folder. Creates the
+// folder when it is missing.
 platform::Status write_file_atomically(const std::filesystem::path& file, const std::string& text);
 
 }  // namespace plugins::store

@@ -30,6 +30,7 @@ public:
     ChildProcess& operator=(const ChildProcess&) = delete;
 
     bool started() const { return pid_ > 0; }
+    pid_t pid() const { return pid_; }
 
     // Reads its output until it holds `text`; false when it did not come within `patience`
     // (or the program closed its output first).
