@@ -80,6 +80,8 @@ platform::Result<platform::AppConfig> app_config() {
     config.bundle_icons = {"icons/32x32.png",      "icons/128x128.png", "icons/128x128@2x.png",
                            "icons/256x256.png",    "icons/256x256@2x.png", "icons/icon.icns",
                            "icons/icon.ico"};
+    config.bundle_comment = "A launcher for web sites, each in a small window of its own";
+    config.bundle_categories = {"Network", "WebBrowser"};
     config.package.name = product_name;
     config.package.version = std::move(*version);
     config.package.authors = "The Quenda developers";

@@ -8,122 +8,22 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "headless/headless.hpp"
 #include "plugins/plugins.hpp"
-#include "test_support/base64.hpp"
 #include "test_support/files.hpp"
-#include "test_support/loopback_http_server.hpp"
 #include "test_support/minisign_tool.hpp"
-#include "test_support/temporary_folder.hpp"
 #include "updater/updater_plugin.hpp"
+#include "updater_fixture.hpp"
 
-namespace fs = std::filesystem;
-using platform::Json;
-using platform::headless::PageAnswer;
-using platform::headless::TestApp;
-using test_support::make_minisign_keys;
+using namespace quenda_test;
 using test_support::minisign_sign;
-using test_support::MinisignKeys;
-using test_support::encode_base64;
+using test_support::make_minisign_keys;
 using test_support::HttpReply;
 using test_support::read_file;
 using test_support::write_file;
 
 namespace {
 
-const std::string old_program = "#!old program, version 1.4.8\n";
-
-std::string new_program() {
-    // Large enough to arrive in many pieces.
-    std::string bytes;
-    for (int i = 0; bytes.size() < 300 * 1024; ++i) bytes += "new program block " + std::to_string(i) + "\n";
-    return bytes;
-}
-
-class Updater : public ::testing::Test {
-public:
-    void SetUp() override {
-        temporary_ = std::make_unique<test_support::TemporaryFolder>("quenda-updater");
-        folder_ = temporary_->path();
-        keys_ = make_minisign_keys(folder_, "release");
-        fs::create_directories(folder_ / "install");
-        target_ = folder_ / "install" / "quenda";
-        write_file(target_, old_program);
-        ::chmod(target_.c_str(), 0751);
-        package_ = new_program();
-        package_file_ = folder_ / "quenda-1.5.0";
-        write_file(package_file_, package_);
-    }
-
-    void TearDown() override {
-        app_.reset();
-        temporary_.reset();
-    }
-
-    void start() {
-        auto context = platform::headless::test_context();
-        context.config.version = "1.4.8";
-        context.config.updater.endpoints = {server_.url("/quenda-latest.json")};
-        context.config.updater.public_key = encode_base64(keys_.public_text);
-        context.config.updater.install_mode = "passive";
-        TestApp::Options options;
-        options.plugins = {plugins::updater_plugin(plugins::UpdaterOptions{target_})};
-        app_ = std::make_unique<TestApp>(options, context);
-        ASSERT_TRUE(app_->started());
-    }
-
-    void publish(const std::string& version, const std::string& signature_text, const std::string& package_path = "/quenda") {
-        Json manifest = {{"version", version},
-                         {"notes", "Faster tiles"},
-                         {"pub_date", "2024-05-01T10:00:00Z"},
-                         {"platforms",
-                          {{"linux-x86_64", {{"url", server_.url(package_path)}, {"signature", encode_base64(signature_text)}}},
-                           {"windows-x86_64", {{"url", server_.url("/quenda.msi")}, {"signature", "x"}}}}}};
-        server_.route("/quenda-latest.json", {200, manifest.dump()});
-    }
-
-    PageAnswer call(const std::string& command, Json args = Json::object()) {
-        auto answer = app_->backend().call_from_page("main", command, std::move(args));
-        if (answer.wait_for(std::chrono::seconds(60)) != std::future_status::ready) {
-            ADD_FAILURE() << command << " was never answered";
-            return {};
-        }
-        return answer.get();
-    }
-
-    // check, then download_and_install of what it found.
-    PageAnswer check_and_install(Json channel = nullptr) {
-        auto check = call("updater:check");
-        EXPECT_TRUE(check.answer.resolved) << check.answer.message;
-        if (!check.answer.resolved || !check.answer.value.is_object()) return check;
-        Json args = {{"rid", check.answer.value["rid"]}};
-        if (!channel.is_null()) args["onEvent"] = channel;
-        return call("updater:download_and_install", args);
-    }
-
-    void expect_program_unchanged() {
-        EXPECT_EQ(read_file(target_), old_program);
-        struct stat info {};
-        ASSERT_EQ(::stat(target_.c_str(), &info), 0);
-        EXPECT_EQ(info.st_mode & 07777, 0751u);
-        expect_no_leftovers();
-    }
-
-    void expect_no_leftovers() {
-        std::vector<std::string> names;
-        for (const auto& entry : fs::directory_iterator(folder_ / "install")) names.push_back(entry.path().filename());
-        EXPECT_EQ(names, std::vector<std::string>{"quenda"});
-    }
-
-    std::unique_ptr<test_support::TemporaryFolder> temporary_;
-    fs::path folder_;
-    MinisignKeys keys_;
-    fs::path target_;
-    std::string package_;
-    fs::path package_file_;
-    test_support::LoopbackHttpServer server_;
-    std::unique_ptr<TestApp> app_;
-};
+class Updater : public UpdaterFixture {};
 
 std::string replace_line(const std::string& text, std::size_t index, const std::string& line) {
     std::vector<std::string> lines;

@@ -58,6 +58,9 @@ struct AppConfig {
     bool global_bridge_library = true;
     std::optional<std::string> content_security_policy;
     std::vector<std::string> bundle_icons;
+    // What a desktop's application menus show of the installed program, with its name and icon.
+    std::string bundle_comment;
+    std::vector<std::string> bundle_categories;  // freedesktop.org menu categories
     PackageInfo package;
     UpdaterSettings updater;
 };

@@ -65,6 +65,24 @@ std::string autostart_entry_text(std::string_view name, const std::filesystem::p
     return text.str();
 }
 
+std::string menu_entry_text(const MenuEntry& entry, const std::filesystem::path& program) {
+    std::ostringstream text;
+    text << "[Desktop Entry]\n"
+         << "Type=Application\n"
+         << "Version=1.0\n"
+         << "Name=" << escape_string_value(entry.name) << "\n"
+         << "Comment=" << escape_string_value(entry.comment) << "\n"
+         << "Icon=" << escape_string_value(entry.icon) << "\n"
+         << "Exec=" << desktop_exec_value(program, {}) << "\n"
+         << "Terminal=false\n"
+         << "Categories=";
+    // A list value: each item ends with a semicolon, which an item itself would have escaped.
+    for (const auto& category : entry.categories) text << escape_string_value(category) << ";";
+    text << "\n"
+         << "StartupNotify=true\n";
+    return text.str();
+}
+
 bool autostart_entry_hidden(std::string_view text) {
     bool in_main_group = false;
     std::size_t start = 0;

@@ -1,7 +1,8 @@
 #pragma once
-// XDG autostart entries: the desktop-entry file that makes a desktop session start a program
-// at login, written and read the way the desktop-entry format asks (quoting of the Exec
-// line, escapes of string values, the Hidden key).
+// Desktop entries, written and read the way the desktop-entry format asks (quoting of the Exec
+// line, escapes of string values, the Hidden key): the XDG autostart entry that makes a desktop
+// session start a program at login, and the entry of an installed program in the desktop's
+// application menus.
 
 #include <filesystem>
 #include <string>
@@ -19,6 +20,17 @@ std::string desktop_exec_value(const std::filesystem::path& program, const std::
 // The whole text of an autostart entry named `name` that starts `program`.
 std::string autostart_entry_text(std::string_view name, const std::filesystem::path& program,
                                  const std::vector<std::string>& arguments);
+
+// What the application menus show of a program.
+struct MenuEntry {
+    std::string name;
+    std::string comment;                  // the entry's tooltip
+    std::string icon;                     // a name in the icon theme
+    std::vector<std::string> categories;  // freedesktop.org menu categories
+};
+
+// The whole text of the menu entry that starts `program`.
+std::string menu_entry_text(const MenuEntry& entry, const std::filesystem::path& program);
 
 // Whether an entry with this text is switched off: Hidden=true in its [Desktop Entry] group.
 bool autostart_entry_hidden(std::string_view text);
