@@ -10,58 +10,18 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <fstream>
 #include <sstream>
 
 #include "desktop_session.hpp"
 #include "first_paint.hpp"
 #include "local_site.hpp"
+#include "process_figures.hpp"
 
 namespace {
 
-namespace fs = std::filesystem;
 using namespace e2e;
 using bench::median;
 using bench::time_to_first_paint;
-
-struct ProcessMemory {
-    pid_t pid;
-    std::string name;
-    long pss_kb;
-};
-
-std::vector<pid_t> process_tree(pid_t root) {
-    std::vector<std::pair<pid_t, pid_t>> parents;  // pid, parent
-    for (const auto& entry : fs::directory_iterator("/proc")) {
-        const std::string name = entry.path().filename();
-        if (name.find_first_not_of("0123456789") != std::string::npos) continue;
-        std::ifstream stat(entry.path() / "stat");
-        std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
-        auto close_paren = text.rfind(')');
-        if (close_paren == std::string::npos) continue;
-        std::istringstream rest(text.substr(close_paren + 2));
-        std::string state;
-        pid_t parent = 0;
-        rest >> state >> parent;
-        parents.emplace_back(std::stoi(name), parent);
-    }
-    std::vector<pid_t> tree{root};
-    for (std::size_t i = 0; i < tree.size(); ++i)
-        for (const auto& [pid, parent] : parents)
-            if (parent == tree[i]) tree.push_back(pid);
-    return tree;
-}
-
-ProcessMemory memory_of(pid_t pid) {
-    ProcessMemory memory{pid, "?", -1};
-    std::ifstream comm("/proc/" + std::to_string(pid) + "/comm");
-    std::getline(comm, memory.name);
-    std::ifstream rollup("/proc/" + std::to_string(pid) + "/smaps_rollup");
-    std::string line;
-    while (std::getline(rollup, line))
-        if (line.rfind("Pss:", 0) == 0) memory.pss_kb = std::stol(line.substr(4));
-    return memory;
-}
 
 Json webapp(const std::string& label, const std::string& url) {
     return {{"label", label}, {"title", label}, {"url", url}, {"icon", ""}, {"width", 375}, {"height", 667},
@@ -89,11 +49,11 @@ void report_memory() {
 
     long total = 0;
     std::printf("memory with window \"main\" and two webapp windows open (PSS):\n");
-    for (pid_t pid : process_tree(session.pid())) {
-        ProcessMemory memory = memory_of(pid);
+    for (pid_t pid : bench::process_tree(session.pid())) {
+        const bench::Memory memory = bench::memory_of(pid);
         if (memory.pss_kb < 0) continue;
         total += memory.pss_kb;
-        std::printf("  %-24s pid %-7d %8.1f MiB\n", memory.name.c_str(), memory.pid, memory.pss_kb / 1024.0);
+        std::printf("  %-24s pid %-7d %8.1f MiB\n", bench::process_name(pid).c_str(), pid, memory.pss_kb / 1024.0);
     }
     std::printf("  %-24s %20.1f MiB\n", "total", total / 1024.0);
 }

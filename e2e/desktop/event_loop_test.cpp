@@ -1,10 +1,12 @@
 // The desktop backend's event loop, on its own (GLib only, no display): tasks run on the loop's
-// thread in the order posted, from any thread; quit ends the loop with its code, also when it
-// comes before the loop runs; tasks posted after the end are dropped, not run and not kept.
+// thread in the order posted, from any thread; delayed tasks never run early; quit ends the
+// loop with its code, also when it comes before the loop runs; tasks posted after the end, and
+// delayed tasks still waiting then, are dropped, not run and not kept.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <future>
 #include <thread>
 #include <vector>
@@ -61,6 +63,62 @@ TEST(EventLoop, TasksAfterTheEndAreDroppedSoWaitersAreNotLeftHanging) {
     loop.post([task] { (*task)(); });
     task.reset();
     EXPECT_THROW(answer.get(), std::future_error);
+}
+
+TEST(EventLoop, DelayedTasksRunOnTheLoopNoEarlierThanAsked) {
+    using namespace std::chrono;
+    EventLoop loop;
+    loop.bind_to_current_thread();
+    const auto posted = steady_clock::now();
+    std::vector<std::pair<int, milliseconds>> ran;  // which task, how long after posting
+    auto record = [&](int which) {
+        EXPECT_TRUE(loop.on_loop_thread());
+        ran.emplace_back(which, duration_cast<milliseconds>(steady_clock::now() - posted));
+    };
+    std::thread([&] {
+        loop.post_after(40ms, [&] {
+            record(40);
+            loop.quit(0);
+        });
+        loop.post_after(10ms, [&] { record(10); });
+        loop.post_after(0ms, [&] { record(0); });  // at once, like post
+    }).join();
+    EXPECT_EQ(loop.run(), 0);
+    ASSERT_EQ(ran.size(), 3u);
+    EXPECT_EQ(ran[0].first, 0);
+    EXPECT_EQ(ran[1].first, 10);
+    EXPECT_GE(ran[1].second, 10ms);
+    EXPECT_EQ(ran[2].first, 40);
+    EXPECT_GE(ran[2].second, 40ms);
+}
+
+TEST(EventLoop, DelayedTasksStillWaitingAtTheEndAreDroppedAndNeverRun) {
+    using namespace std::chrono;
+    auto task = std::make_shared<std::packaged_task<int()>>([] { return 1; });
+    auto answer = task->get_future();
+    {
+        EventLoop loop;
+        loop.bind_to_current_thread();
+        loop.post_after(200ms, [task] { (*task)(); });
+        loop.post_after(5ms, [&] { loop.quit(0); });
+        task.reset();
+        EXPECT_EQ(loop.run(), 0);
+        EXPECT_THROW(answer.get(), std::future_error) << "quit drops the waiting task";
+    }
+
+    // A loop destroyed before its delayed task was due takes the task along: the thread's next
+    // loop, on the same GLib context, never sees it fire.
+    bool fired = false;
+    {
+        EventLoop gone;
+        gone.bind_to_current_thread();
+        gone.post_after(10ms, [&] { fired = true; });
+    }
+    EventLoop next;
+    next.bind_to_current_thread();
+    next.post_after(60ms, [&] { next.quit(0); });
+    EXPECT_EQ(next.run(), 0);
+    EXPECT_FALSE(fired);
 }
 
 }  // namespace

@@ -1,8 +1,7 @@
-// Events to the pages. Emitting never waits: the delivery is queued on the event loop, so the
-// input listener's hook returns at once.
+// Events to the pages. Emitting never waits: the backend queues the delivery for the event loop,
+// so the input listener's hook returns at once.
 
 #include "core/app_state.hpp"
-#include "core/loop.hpp"
 #include "platform/events.hpp"
 
 namespace platform {
@@ -11,8 +10,7 @@ namespace {
 
 Status emit(const AppHandle& app, EventDelivery delivery) {
     if (!app.valid()) return make_error("no application to emit to");
-    auto state = app.shared_state();
-    detail::post_to_loop(*state, [state, delivery = std::move(delivery)] { state->backend->deliver_event(delivery); });
+    app.state().backend->send_event(std::move(delivery));
     return Status::success();
 }
 

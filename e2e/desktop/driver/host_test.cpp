@@ -11,6 +11,7 @@
 #include "session_checks.hpp"
 #include "site_probe.hpp"
 #include "x11_probe.hpp"
+#include "xtest_pointer.hpp"
 
 namespace e2e {
 namespace {
@@ -251,6 +252,52 @@ TEST_F(HostTest, MouseMovesReachTheMainPageAndEveryToolbarPage) {
     EXPECT_TRUE(session->wait_until("main", "return JSON.stringify(window.e2e.moves).includes('" + last + "');")) << last;
     EXPECT_TRUE(session->wait_until("qd-search-mouse_toolbar",
                                     "return JSON.stringify(window.__moves).includes('" + last + "');")) << last;
+}
+
+// Where the pointer is after each of the moves that XtestPointer::move makes from (x, y).
+std::vector<Json> pointer_path(int x, int y, int count, int step, int swing) {
+    std::vector<Json> path;
+    for (int n = 0; n < count; ++n) {
+        x += (n / swing) % 2 == 1 ? -step : step;
+        path.push_back(Json::array({x, y}));
+    }
+    return path;
+}
+
+TEST_F(HostTest, EveryPageHearsEveryPointerMoveOnceAndInOrder) {
+    const std::vector<std::string> toolbars = {"qd-search-first_toolbar", "qd-search-second_toolbar"};
+    open_webapp(webview_record("first", "First Site", site.url("/app"), 300, 400));
+    open_webapp(webview_record("second", "Second Site", site.url("/app"), 300, 400));
+    for (const auto& toolbar : toolbars)
+        page(toolbar, "window.__moves = []; await window.__QUENDA__.listen('mouse_move', (e) => window.__moves.push(e.payload));"
+                      " return true;");
+    XtestPointer pointer(session->display());
+    ASSERT_TRUE(pointer.ok());
+    pointer.warp(1000, 850);  // no raw event: nothing is heard of it
+    page("main", "window.e2e.moves.length = 0; return true;");
+
+    // A thousand moves a second, as a fast mouse makes them, back and forth over 100 pixels.
+    constexpr int moves = 400;
+    pointer.move(moves, 1, 100, std::chrono::microseconds(1000));
+    ASSERT_TRUE(session->wait_until("main", "return window.e2e.moves.length >= " + std::to_string(moves) + ";"))
+        << page("main", "return window.e2e.moves.length;");
+    std::this_thread::sleep_for(300ms);  // time for any event too many
+
+    const Json heard = page("main", "return window.e2e.moves;");
+    ASSERT_EQ(heard.size(), static_cast<std::size_t>(moves)) << "one event per move, none merged, none extra";
+    const auto [x, y] = pointer.position();
+    EXPECT_EQ(heard.back(), Json::array({x, y}));
+    // In order: each event tells a place the pointer reached with its own move or later, and
+    // never one it had left before the event heard just ahead of it.
+    const auto path = pointer_path(1000, 850, moves, 1, 100);
+    std::size_t reached = 0;
+    for (std::size_t i = 0; i < heard.size(); ++i) {
+        reached = std::max(reached, i);
+        while (reached < path.size() && path[reached] != heard[i]) ++reached;
+        ASSERT_LT(reached, path.size()) << "event " << i << " " << heard[i] << " is out of order";
+    }
+    for (const auto& toolbar : toolbars)
+        EXPECT_EQ(page(toolbar, "return window.__moves;"), heard) << toolbar << " heard other events than main";
 }
 
 TEST_F(HostTest, WebappWindowGoesWhereAskedAndScreenSizeIsTheDisplays) {

@@ -15,6 +15,7 @@
 
 #include "core/backend.hpp"
 #include "event_loop.hpp"
+#include "event_outbox.hpp"
 #include "gobject_ptr.hpp"
 #include "resize_grips.hpp"
 #include "system_input.hpp"
@@ -60,7 +61,8 @@ public:
     Status show_devtools(const std::string& label) override;
     Status hide_devtools(const std::string& label) override;
 
-    // --- events to pages (page_bridge.cpp) ---
+    // --- events to pages (page_bridge.cpp), batched a frame at a time (event_outbox.hpp) ---
+    void send_event(EventDelivery delivery) override;
     void deliver_event(const EventDelivery& delivery) override;
 
     // --- the system (system_input.cpp, screen.cpp) ---
@@ -140,10 +142,12 @@ private:
     WindowEntry* find_window_entry(const std::string& label) const;
     WebviewEntry* find_webview_entry(const std::string& label) const;
     void deliver_to_watchers(const std::string& label, const WindowEvent& event);
+    void deliver_to_pages(const std::vector<EventDelivery>& batch);
     PhysicalSize measure_primary_screen() const;
 
     detail::AppState* app_ = nullptr;
     EventLoop loop_;
+    EventOutbox events_{loop_, [this](std::vector<EventDelivery> batch) { deliver_to_pages(batch); }};
     std::unique_ptr<WebContexts> contexts_;
     std::map<std::string, std::unique_ptr<WindowEntry>> windows_;
     std::map<std::string, std::unique_ptr<WebviewEntry>> webviews_;

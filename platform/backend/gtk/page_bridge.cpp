@@ -102,23 +102,38 @@ void GtkBackend::on_page_message(const std::string& label, JSCValue* message, We
 
     auto page_reply = std::make_shared<PageReply>(reply, jsc_value_get_context(message));
     EventLoop* loop = &loop_;
-    ReplyChannel channel = [page_reply, loop](CallAnswer answer) {
+    EventOutbox* events = &events_;
+    // Events sent before the answer go out before it, so a page hears them before its promise
+    // settles.
+    ReplyChannel channel = [page_reply, loop, events](CallAnswer answer) {
         std::string text = answer_text(answer);
         if (loop->on_loop_thread()) {
+            events->flush();
             page_reply->answer(text);
             return;
         }
-        loop->post([page_reply, text = std::move(text)] { page_reply->answer(text); });
+        loop->post([page_reply, events, text = std::move(text)] {
+            events->flush();
+            page_reply->answer(text);
+        });
     };
     detail::receive_call(*app_, parsed["c"].get<std::string>(), std::move(payload), std::move(source),
                          std::move(channel));
 }
 
-void GtkBackend::deliver_event(const EventDelivery& delivery) {
-    Json event{{"event", delivery.event},
-               {"target", delivery.target ? Json(*delivery.target) : Json(nullptr)},
-               {"payload", delivery.payload}};
-    const std::string script = event_delivery_script(event.dump(-1, ' ', false, Json::error_handler_t::replace));
+void GtkBackend::send_event(EventDelivery delivery) { events_.send(std::move(delivery)); }
+
+// Through the outbox too, behind whatever waits there.
+void GtkBackend::deliver_event(const EventDelivery& delivery) { events_.send(delivery); }
+
+// One script a page for the whole batch; the page library calls the listeners once per event.
+void GtkBackend::deliver_to_pages(const std::vector<EventDelivery>& batch) {
+    Json events = Json::array();
+    for (const auto& delivery : batch)
+        events.push_back(Json{{"event", delivery.event},
+                              {"target", delivery.target ? Json(*delivery.target) : Json(nullptr)},
+                              {"payload", delivery.payload}});
+    const std::string script = event_delivery_script(events.dump(-1, ' ', false, Json::error_handler_t::replace));
     for (const auto& [label, entry] : webviews_) {
         if (entry->role != PageRole::own || !is_own_origin_url(webkit_web_view_get_uri(entry->view))) continue;
         webkit_web_view_evaluate_javascript(entry->view, script.c_str(), static_cast<gssize>(script.size()), nullptr,

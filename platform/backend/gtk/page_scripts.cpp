@@ -70,15 +70,18 @@ std::string own_page_library(const std::string& token, const std::string& window
     return Promise.resolve(function unlisten() { listeners.delete(id); });
   }
 
+  // A batch of events, oldest first: each is heard on its own, as if it had come alone (a
+  // listener added or removed by one event's handler counts from the next event on).
   function deliver(text) {
-    const message = JSON.parse(text);
-    for (const [id, listener] of Array.from(listeners)) {
-      if (listener.event !== message.event) continue;
-      if (message.target !== null && listener.target !== null && listener.target !== message.target) continue;
-      try {
-        listener.handler({ event: message.event, id: id, payload: message.payload });
-      } catch (error) {
-        console.error(error);
+    for (const message of JSON.parse(text)) {
+      for (const [id, listener] of Array.from(listeners)) {
+        if (listener.event !== message.event) continue;
+        if (message.target !== null && listener.target !== null && listener.target !== message.target) continue;
+        try {
+          listener.handler({ event: message.event, id: id, payload: message.payload });
+        } catch (error) {
+          console.error(error);
+        }
       }
     }
   }
@@ -132,9 +135,9 @@ std::string remote_page_channel(const std::string& token) {
 )JS");
 }
 
-std::string event_delivery_script(const std::string& event_json) {
+std::string event_delivery_script(const std::string& events_json) {
     // JSON text inside a JSON string literal (ASCII only) is a valid JavaScript string literal.
-    std::string literal = Json(event_json).dump(-1, ' ', true);
+    std::string literal = Json(events_json).dump(-1, ' ', true);
     return "window.__QUENDA__ && window.__QUENDA__.__deliver && window.__QUENDA__.__deliver(" + literal + ");";
 }
 

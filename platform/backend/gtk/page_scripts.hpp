@@ -31,9 +31,10 @@ std::string own_page_library(const std::string& token, const std::string& window
                              const std::string& webview_label);
 std::string remote_page_channel(const std::string& token);
 
-// A script that hands one event to the page library's listeners; `event_json` is the JSON text
-// {"event":..,"target":..,"payload":..}. The text reaches the page as a string literal.
-std::string event_delivery_script(const std::string& event_json);
+// A script that hands events to the page library's listeners; `events_json` is the JSON text of
+// an array of {"event":..,"target":..,"payload":..}, oldest first. The text reaches the page as
+// a string literal.
+std::string event_delivery_script(const std::string& events_json);
 
 // A fresh random token.
 std::string make_page_token();

@@ -73,6 +73,16 @@ public:
     virtual Status hide_devtools(const std::string& label) = 0;
 
     // --- events to pages ---
+    // Any thread: the event reaches the pages after every event sent before it. A backend may
+    // carry several events to a page at once; each listener still hears each event on its own.
+    virtual void send_event(EventDelivery delivery) {
+        if (on_loop_thread()) {
+            deliver_event(delivery);
+            return;
+        }
+        post([this, delivery = std::move(delivery)] { deliver_event(delivery); });
+    }
+    // Hands one event to the pages' listeners now.
     virtual void deliver_event(const EventDelivery& delivery) = 0;
 
     // --- the system ---

@@ -1,0 +1,173 @@
+// What the pointer costs: CPU of the host and of the own pages' web process (window "main" and
+// every toolbar page) while the pointer moves a thousand times a second over the bare desktop,
+// with window "main" alone and with 2 and 8 webapp windows open. Printed, never asserted.
+// In the same run, under the same moves, a bare WebKitGTK window runs beside it: what an idle
+// WebKit program costs on this machine at that moment (its noise floor).
+// Usage: pointer_bench [seconds per measurement] [rounds] [webapp windows, such as 0,2,8]
+
+#include <signal.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <sstream>
+#include <thread>
+
+#include "desktop_session.hpp"
+#include "first_paint.hpp"
+#include "local_site.hpp"
+#include "process_figures.hpp"
+#include "test_support/child_process.hpp"
+#include "xtest_pointer.hpp"
+
+namespace {
+
+using namespace e2e;
+using bench::median;
+using Clock = std::chrono::steady_clock;
+
+constexpr int moves_per_second = 1000;
+
+// CPU time of a set of processes, summed.
+double cpu_of(const std::vector<pid_t>& pids) {
+    double total = 0;
+    for (pid_t pid : pids) total += std::max(0.0, bench::cpu_seconds(pid));
+    return total;
+}
+
+struct Load {
+    double host = 0, own_pages = 0, bare_host = 0, bare_web = 0;  // percent of one core
+    double rate = 0;                                                // moves a second made
+};
+
+struct Watched {
+    pid_t host;
+    pid_t own_pages;  // the web process of window "main" and the toolbar pages
+    pid_t bare_host;
+    std::vector<pid_t> bare_web;
+};
+
+// CPU over `seconds`, with the pointer moving at a thousand moves a second or resting.
+Load measure(const Watched& watched, XtestPointer& pointer, double seconds, bool moving) {
+    const std::vector<std::vector<pid_t>> groups = {{watched.host}, {watched.own_pages}, {watched.bare_host}, watched.bare_web};
+    std::vector<double> before;
+    for (const auto& group : groups) before.push_back(cpu_of(group));
+    const auto started = Clock::now();
+    const int count = moving ? static_cast<int>(seconds * moves_per_second) : 0;
+    if (moving) pointer.move(count, 1, 100, std::chrono::microseconds(1'000'000 / moves_per_second));
+    else std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+    const double wall = std::chrono::duration<double>(Clock::now() - started).count();
+    std::vector<double> used;
+    for (std::size_t i = 0; i < groups.size(); ++i) used.push_back((cpu_of(groups[i]) - before[i]) / wall * 100);
+    return Load{used[0], used[1], used[2], used[3], count / wall};
+}
+
+Json webapp(const std::string& label, const std::string& url, int index) {
+    return {{"label", label}, {"title", label}, {"url", url}, {"icon", ""}, {"width", 375}, {"height", 667},
+            {"x", 20 + 20 * index}, {"y", 20}, {"is_top", false}, {"opacity", 100}, {"useragent", ""},
+            {"account_multi_label", ""}};
+}
+
+struct Figures {
+    Load resting, moving;  // medians over the rounds
+};
+
+std::optional<Figures> run_with_windows(int windows, double seconds, int rounds, LocalSite& site) {
+    DesktopSession session({E2E_HOST, {}, {{"QUENDA_E2E_MAIN", "interface"}}});
+    if (!session.started() || !session.wait_ready() ||
+        !session.wait_until("main", "return document.readyState === 'complete';", std::chrono::seconds(30))) {
+        std::printf("  the host did not start: %s\n", session.error_output().c_str());
+        return std::nullopt;
+    }
+    for (int i = 0; i < windows; ++i) {
+        const std::string label = "w" + std::to_string(i);
+        Json args{{"webview", webapp(label, site.url("/site"), i)}, {"group", "bench"}, {"enableAccountMulti", false}};
+        auto opened = session.run("main", "return await window.__QUENDA__.invoke('init_remote_webview', " + args.dump() + ");");
+        if (!opened.ok || !session.wait_until("qd-bench-" + label + "_toolbar", "return document.readyState === 'complete';",
+                                              std::chrono::seconds(30))) {
+            std::printf("  webapp window %d did not open: %s\n", i, opened.error.c_str());
+            return std::nullopt;
+        }
+    }
+
+    // It reports its first frame on standard error.
+    test_support::ChildProcess bare(
+        {{"/bin/sh", "-c", "exec \"$0\" 2>&1", BENCH_BARE}, {{"DISPLAY", session.display()}, {"NO_AT_BRIDGE", "1"}}});
+    if (!bare.read_until("first-paint", std::chrono::seconds(30))) {
+        std::printf("  the bare window did not paint\n");
+        return std::nullopt;
+    }
+    std::this_thread::sleep_for(std::chrono::seconds(2));  // everything loaded and settled
+
+    const auto tree = bench::process_tree(session.pid());
+    const auto web = bench::web_processes(tree);
+    if (web.empty()) {
+        std::printf("  no web process found\n");
+        return std::nullopt;
+    }
+    // The own pages share the web process that window "main" started first.
+    Watched watched{session.pid(), web.front(), bare.pid(), bench::web_processes(bench::process_tree(bare.pid()))};
+
+    XtestPointer pointer(session.display());
+    if (!pointer.ok()) {
+        std::printf("  no XTest on the display\n");
+        return std::nullopt;
+    }
+    pointer.warp(1100, 880);  // below and beside every window: the pages hear only the tracker
+    std::vector<Load> resting, moving;
+    for (int round = 0; round < rounds; ++round) {
+        resting.push_back(measure(watched, pointer, seconds, false));
+        moving.push_back(measure(watched, pointer, seconds, true));
+    }
+    auto medians = [](const std::vector<Load>& loads) {
+        auto of = [&](double Load::*field) {
+            std::vector<double> values;
+            for (const auto& load : loads) values.push_back(load.*field);
+            return median(values);
+        };
+        return Load{of(&Load::host), of(&Load::own_pages), of(&Load::bare_host), of(&Load::bare_web), of(&Load::rate)};
+    };
+    return Figures{medians(resting), medians(moving)};
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const double seconds = argc > 1 ? std::max(1.0, std::atof(argv[1])) : 4.0;
+    const int rounds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 3;
+    std::vector<int> window_counts;
+    for (std::istringstream counts(argc > 3 ? argv[3] : "0,2,8"); counts.good();) {
+        std::string count;
+        std::getline(counts, count, ',');
+        if (!count.empty()) window_counts.push_back(std::max(0, std::atoi(count.c_str())));
+    }
+    signal(SIGPIPE, SIG_IGN);
+    LocalSite site;
+    site.page("/site", "<!doctype html><body style='background:#fc3'>a site</body>");
+
+    std::printf("CPU while the pointer moves %d times a second over the bare desktop (%% of one core,\n"
+                "median of %d rounds of %.0f s; the bare WebKitGTK window runs beside it in the same run):\n",
+                moves_per_second, rounds, seconds);
+    std::printf("  %-16s %-8s %9s %12s %12s %12s %10s\n", "webapp windows", "pointer", "host", "own pages", "bare host",
+                "bare web", "moves/s");
+    std::map<int, Figures> results;
+    for (int windows : window_counts) {
+        auto figures = run_with_windows(windows, seconds, rounds, site);
+        if (!figures) continue;
+        results[windows] = *figures;
+        for (const auto& [name, load] : {std::pair{"resting", figures->resting}, std::pair{"moving", figures->moving}})
+            std::printf("  %-16d %-8s %8.1f%% %11.1f%% %11.1f%% %11.1f%% %10.0f\n", windows, name, load.host,
+                        load.own_pages, load.bare_host, load.bare_web, load.rate);
+    }
+    if (results.count(0)) {
+        const Load base = results[0].moving;
+        std::printf("moving, main window only: host %.1f%% (goal <= 5), own pages %.1f%% (goal <= 5)\n", base.host,
+                    base.own_pages);
+        for (const auto& [windows, figures] : results) {
+            if (windows == 0) continue;
+            const Load with = figures.moving;
+            std::printf("each webapp window adds (from %d): host %+.2f points, own pages %+.2f points (goal <= 1)\n",
+                        windows, (with.host - base.host) / windows, (with.own_pages - base.own_pages) / windows);
+        }
+    }
+    return 0;
+}

@@ -1,0 +1,34 @@
+#pragma once
+// What the kernel knows of a program and its helper processes (WebKit's web and network
+// processes): the process tree, CPU time and memory, read from /proc.
+
+#include <sys/types.h>
+
+#include <string>
+#include <vector>
+
+namespace bench {
+
+// The process and all its descendants, the process first.
+std::vector<pid_t> process_tree(pid_t root);
+
+// The process's short name ("WebKitWebProcess", ...), or "?".
+std::string process_name(pid_t pid);
+
+// When the process started, in clock ticks since boot; -1 when it is gone.
+long long start_ticks(pid_t pid);
+
+// The CPU time (user and system) the process has used so far, all its threads; -1 when gone.
+double cpu_seconds(pid_t pid);
+
+// The WebKit web processes among `processes`, oldest first.
+std::vector<pid_t> web_processes(const std::vector<pid_t>& processes);
+
+struct Memory {
+    long pss_kb = -1;       // proportional set size
+    long pss_anon_kb = -1;  // its anonymous part
+    long uss_kb = -1;       // unique: private clean and dirty pages
+};
+Memory memory_of(pid_t pid);
+
+}  // namespace bench
