@@ -17,6 +17,7 @@
 #include "local_site.hpp"
 #include "process_figures.hpp"
 #include "test_support/child_process.hpp"
+#include "webapp_windows.hpp"
 #include "xtest_pointer.hpp"
 
 namespace {
@@ -61,33 +62,14 @@ Load measure(const Watched& watched, XtestPointer& pointer, double seconds, bool
     return Load{used[0], used[1], used[2], used[3], count / wall};
 }
 
-Json webapp(const std::string& label, const std::string& url, int index) {
-    return {{"label", label}, {"title", label}, {"url", url}, {"icon", ""}, {"width", 375}, {"height", 667},
-            {"x", 20 + 20 * index}, {"y", 20}, {"is_top", false}, {"opacity", 100}, {"useragent", ""},
-            {"account_multi_label", ""}};
-}
-
 struct Figures {
     Load resting, moving;  // medians over the rounds
 };
 
 std::optional<Figures> run_with_windows(int windows, double seconds, int rounds, LocalSite& site) {
-    DesktopSession session({E2E_HOST, {}, {{"QUENDA_E2E_MAIN", "interface"}}});
-    if (!session.started() || !session.wait_ready() ||
-        !session.wait_until("main", "return document.readyState === 'complete';", std::chrono::seconds(30))) {
-        std::printf("  the host did not start: %s\n", session.error_output().c_str());
-        return std::nullopt;
-    }
-    for (int i = 0; i < windows; ++i) {
-        const std::string label = "w" + std::to_string(i);
-        Json args{{"webview", webapp(label, site.url("/site"), i)}, {"group", "bench"}, {"enableAccountMulti", false}};
-        auto opened = session.run("main", "return await window.__QUENDA__.invoke('init_remote_webview', " + args.dump() + ");");
-        if (!opened.ok || !session.wait_until("qd-bench-" + label + "_toolbar", "return document.readyState === 'complete';",
-                                              std::chrono::seconds(30))) {
-            std::printf("  webapp window %d did not open: %s\n", i, opened.error.c_str());
-            return std::nullopt;
-        }
-    }
+    auto started = bench::start_interface_session();
+    if (!started || !bench::open_webapp_windows(*started, site, "/site", windows)) return std::nullopt;
+    DesktopSession& session = *started;
 
     // It reports its first frame on standard error.
     test_support::ChildProcess bare(
