@@ -113,7 +113,17 @@ TEST_F(EmbeddedTable, EntryPageStartsTheInterfaceOnModernAndLegacyEngines) {
         EXPECT_TRUE(table->get(key).has_value()) << key;
         ++named;
     }
-    EXPECT_EQ(named, 6);  // favicon, two module scripts, stylesheet, two legacy scripts
+    // Favicon, two module scripts, stylesheet, two legacy scripts, and the shared chunks the entry
+    // script imports, named ahead so they load beside it.
+    const auto preloads = count(std::regex(R"(<link rel="modulepreload" crossorigin href="/assets/[^"]+\.js">)"));
+    EXPECT_EQ(named, 6 + preloads);
+    // The home screen is a chunk of its own, loaded by the home route only: the entry page, which
+    // every toolbar page loads too, does not name it.
+    EXPECT_EQ(page->find("/assets/HomeRoute-"), std::string::npos);
+    const auto keys = table->keys();
+    EXPECT_TRUE(std::any_of(keys.begin(), keys.end(), [](std::string_view key) {
+        return key.starts_with("/assets/HomeRoute-") && key.ends_with(".js");
+    }));
 }
 
 TEST_F(EmbeddedTable, ServesTheOwnOriginWithFallbacksToTheEntryPage) {

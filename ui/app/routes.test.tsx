@@ -17,13 +17,17 @@ beforeEach(() => {
   info = vi.spyOn(console, 'info').mockImplementation(() => undefined);
 });
 
-function renderAt(hash: string): HTMLElement {
+// The home screen comes in its own chunk: rendering settles once that has loaded.
+async function renderAt(hash: string): Promise<HTMLElement> {
   window.location.hash = hash;
   container = document.createElement('div');
   container.id = 'root';
   document.body.appendChild(container);
   root = createRoot(container);
-  act(() => root!.render(<App />));
+  await act(async () => {
+    root!.render(<App />);
+    await import('../home/HomeRoute');
+  });
   return container;
 }
 
@@ -41,8 +45,8 @@ describe('route table', { timeout: 30_000 }, () => {
     ['#/', 'home'],
     ['#/toolbar', 'toolbar'],
     ['#/toolbar?x=1', 'toolbar'],
-  ])('hash "%s" shows the %s screen', (hash, screen) => {
-    const page = renderAt(hash);
+  ])('hash "%s" shows the %s screen', async (hash, screen) => {
+    const page = await renderAt(hash);
     const shown = page.querySelectorAll('[data-screen]');
     expect(shown).toHaveLength(1);
     expect(shown[0].getAttribute('data-screen')).toBe(screen);
@@ -51,8 +55,8 @@ describe('route table', { timeout: 30_000 }, () => {
     expect(info.mock.calls.filter((call) => call[1] === '【App】start...')).toEqual([['【Quenda-info】', '【App】start...']]);
   });
 
-  it.each(['#/nope', '#/toolbar/extra', '#/settings'])('hash "%s" renders nothing', (hash) => {
-    const page = renderAt(hash);
+  it.each(['#/nope', '#/toolbar/extra', '#/settings'])('hash "%s" renders nothing', async (hash) => {
+    const page = await renderAt(hash);
     expect(page.innerHTML).toBe('');
   });
 });

@@ -91,6 +91,8 @@ describe.skipIf(!haveChromium)('home screen in headless Chromium', { timeout: 30
     const home = await openHome({ rowGroups: { featured: 'O', game: 'T' } });
     const { page, errors } = home;
     await boardShown(page, 9);
+    // The start-up mark, once, after the tiles were painted.
+    await expect.poll(() => page.evaluate(() => performance.getEntriesByName('quenda-board-painted').length)).toBe(1);
     const record = storedRecord(home);
     expect(record.groups.flatMap((group) => group.webapps)).toHaveLength(119);
     // The search group shows only as the engine list.

@@ -11,7 +11,7 @@ import { WindowControls } from '../chrome/WindowControls';
 import { useAppsStore } from '../data/useAppsStore';
 import { contentUrl, navigateContent, runInContent } from '../launcher/contentView';
 import { writeText } from '../platform/clipboard';
-import { useEdgeHiding } from '../services';
+import { useEdgeHiding } from '../services/edgeHiding';
 import { ActionButtons } from './ActionButtons';
 import { AddressPanel } from './AddressPanel';
 import { addressToUrl } from './addressUrl';

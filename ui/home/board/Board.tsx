@@ -19,6 +19,7 @@ import type { Group } from '../../data/types';
 import { BoardItem } from './BoardItem';
 import { boardItems } from './boardList';
 import { GroupHeader } from './GroupHeader';
+import { useBoardPaintMark } from './paintMark';
 import type { GroupTools } from './GroupHeaderTools';
 import { groupLimit, type RowLimits, type RowMode } from './rowLimits';
 import { headerShown, tileShown, type ShowState } from './visibility';
@@ -56,6 +57,7 @@ export const Board = memo(function Board(props: BoardProps) {
   const { groups, limits, rowModeFor, show, iconType, iconWidth, tileActions, groupTools, editGroup, moveTile } = props;
   const items = useMemo(() => boardItems(groups), [groups]);
   const ids = useMemo(() => items.map((item) => item.id), [items]);
+  useBoardPaintMark(items.some((item) => item.kind === 'tile'));
   const [dragged, setDragged] = useState<string | null>(null);
   // A press that moves 5 pixels starts a drag; anything less is a click.
   const sensors = useSensors(useSensor(PointerSensor, { activationConstraint: { distance: 5 } }));
