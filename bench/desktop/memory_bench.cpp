@@ -79,7 +79,7 @@ int main(int argc, char** argv) {
         const Kinds kinds = measure(session->pid());
         const Kinds yardstick = measure(bare.pid());
         results[windows] = kinds;
-        std::printf("  %d webapp windows%s                 PSS  anon PSS       USS\n", windows, windows == 1 ? " " : "s");
+        std::printf("  %d webapp window%s                  PSS  anon PSS       USS\n", windows, windows == 1 ? " " : "s");
         print_row("host", kinds.host);
         print_row("own pages' web process", kinds.own_pages);
         print_row("sites' web processes", kinds.sites);
