@@ -76,6 +76,7 @@ export default defineConfig({
     environment: 'jsdom',
     include: ['**/*.test.{ts,tsx}'],
     exclude: ['node_modules/**', 'dist/**'],
+    setupFiles: ['testing/settleAfterFile.ts'],
     // What a test waits for in a page comes when the machine gets to it: busy test machines
     // take seconds where a quiet one takes milliseconds.
     expect: { poll: { timeout: 5_000 } },
