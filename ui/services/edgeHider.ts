@@ -36,6 +36,9 @@ export class EdgeHider {
   height = 0;
   // Physical pixels, from the last classification away from the left edge.
   screen: ScreenSize | null = null;
+  private stopped = false;
+  private stopListening: (() => void) | undefined;
+  private firstClassification: ReturnType<typeof setTimeout> | undefined;
 
   readonly onWindowMoved = debounce((x: number, y: number) => void this.classify(x, y).catch((error) => logger.error('【窗口移动】', error)), moveDelay);
   readonly slideOut = debounce(() => void this.trySlideOut().catch((error) => logger.error('【窗口移动】', error)), slideOutDelay);
@@ -51,10 +54,13 @@ export class EdgeHider {
   }
 
   async start(): Promise<void> {
-    await this.window.onMoved((event) => this.onWindowMoved(event.payload.x, event.payload.y));
+    const unlisten = await this.window.onMoved((event) => this.onWindowMoved(event.payload.x, event.payload.y));
+    if (this.stopped) return unlisten();
+    this.stopListening = unlisten;
     const position = await this.window.innerPosition();
     logger.info('【初始化窗口位置】', position);
-    setTimeout(() => this.onWindowMoved(position.x, position.y), firstClassificationDelay);
+    if (this.stopped) return;
+    this.firstClassification = setTimeout(() => this.onWindowMoved(position.x, position.y), firstClassificationDelay);
   }
 
   // Records where the window rests now (physical x and y).
@@ -171,6 +177,9 @@ export class EdgeHider {
   }
 
   stop(): void {
+    this.stopped = true;
+    clearTimeout(this.firstClassification);
+    this.stopListening?.();
     this.onWindowMoved.cancel();
     this.slideOut.cancel();
   }

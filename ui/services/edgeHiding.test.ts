@@ -138,6 +138,18 @@ describe('edge hider', () => {
     expect(ownMoves()).toEqual([]);
     expect(readSlideState(label)?.sliding).toBeUndefined();
   });
+
+  it('once stopped with its page, neither follows moves nor slides the window out', async () => {
+    await startPage({ x: 900 });
+    stopWatcher();
+    hider.stop();
+    revealer.stop();
+    bridge.emit('window://moved', { x: 3, y: 120 }, label);
+    loseFocus();
+    await vi.advanceTimersByTimeAsync(6000);
+    expect(ownMoves()).toEqual([]);
+    expect(readDockedLabels(leftLabelsKey)).toEqual([]);
+  });
 });
 
 describe('edge revealer', () => {

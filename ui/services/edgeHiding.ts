@@ -1,6 +1,6 @@
 // Edge hiding for the window that holds this page: the edge hider, its focus watcher and the
 // edge revealer, started once per page load (the main page for window "main", each toolbar page
-// for its webapp window).
+// for its webapp window), and stopped with the component that started them.
 import { useEffect } from 'react';
 import { logger } from '../app/logger';
 import { askOsType, osTypeCache } from '../launcher/osType';
@@ -12,18 +12,28 @@ import { initSlideStore } from './slideState';
 
 let started = false;
 
-export function startEdgeHiding(): void {
-  if (started) return;
+export function startEdgeHiding(): () => void {
+  if (started) return () => undefined;
   started = true;
+  let stopped = false;
+  let stopFocusWatcher: (() => void) | undefined;
   const window = getCurrentWindow();
   initSlideStore(window.label);
   const hider = new EdgeHider(window);
   hider.start().catch((error: unknown) => logger.error('【初始化窗口位置】', error));
-  new EdgeRevealer(window.label).start().catch((error: unknown) => logger.error('【edge】', error));
+  const revealer = new EdgeRevealer(window.label);
+  revealer.start().catch((error: unknown) => logger.error('【edge】', error));
   // The focus watcher starts once the page knows the system it runs on.
   void (osTypeCache() !== '' ? Promise.resolve(osTypeCache()) : askOsType()).then((osType) => {
-    if (osType !== '') startFocusWatcher(hider);
+    if (osType !== '' && !stopped) stopFocusWatcher = startFocusWatcher(hider);
   });
+  return () => {
+    stopped = true;
+    started = false;
+    stopFocusWatcher?.();
+    hider.stop();
+    revealer.stop();
+  };
 }
 
 export function useEdgeHiding(): void {

@@ -36,6 +36,7 @@ export async function revealWindow(window: Window, position: { x: number; y: num
 export class EdgeRevealer {
   readonly onMouseRest = debounce((x: number, y: number) => void this.reveal(x, y).catch((error) => logger.error('【edge】', error)), revealDelay);
   private stops: (() => void)[] = [];
+  private stopped = false;
 
   constructor(readonly label: string) {}
 
@@ -44,6 +45,7 @@ export class EdgeRevealer {
       const [x, y] = event.payload;
       this.onMouseRest(x, y);
     });
+    if (this.stopped) return unlisten();
     this.stops.push(unlisten);
     this.stops.push(onEdgeHidingChange((on) => void (on ? undefined : this.bringBackOwn().catch((error) => logger.error('【edge】', error)))));
   }
@@ -93,6 +95,7 @@ export class EdgeRevealer {
   }
 
   stop(): void {
+    this.stopped = true;
     this.onMouseRest.cancel();
     for (const stop of this.stops.splice(0)) stop();
   }

@@ -214,8 +214,10 @@ describe('toolbar page', () => {
 
   it('shows the title until the window answers, and the navigation at once in a search window', async () => {
     storeBoard(notes);
-    let answer!: (focused: boolean) => void;
-    platform.bridge.on('window:is_focused', () => new Promise<boolean>((done) => (answer = done)));
+    // The toolbar and the edge hider's focus watcher both ask; one answer goes to every asker.
+    const askers: ((focused: boolean) => void)[] = [];
+    const answer = (focused: boolean) => askers.splice(0).forEach((done) => done(focused));
+    platform.bridge.on('window:is_focused', () => new Promise<boolean>((done) => askers.push(done)));
     await start();
     expect(container.querySelector('h6')?.textContent).toBe('Notes');
     expect(button('back')).toBeNull();
