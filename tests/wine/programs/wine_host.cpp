@@ -14,6 +14,7 @@
 
 #include <fcntl.h>
 #include <io.h>
+#include <windows.h>
 
 #include <cstdio>
 #include <iostream>
@@ -116,5 +117,9 @@ int main() {
         std::fprintf(stderr, "%s\n", ran.error().c_str());
         return 101;
     }
-    return *ran;
+    // The command and hook threads are still alive, the hook thread waiting in the system: end
+    // the process here, with what was written flushed, rather than run the static destructors
+    // beside them.
+    std::fflush(nullptr);
+    ::ExitProcess(static_cast<UINT>(*ran));
 }
