@@ -61,10 +61,10 @@ Result<Json> read_queue(const fs::path& file) {
     if (!in) return make_error("cannot read the test dialog answers in " + file.string());
     std::stringstream text;
     text << in.rdbuf();
-    Json queue = Json::parse(text.str(), nullptr, false);
-    if (queue.is_discarded() || !queue.is_array())
+    auto queue = parse_json_text(text.str());
+    if (!queue || !queue->is_array())
         return make_error("the test dialog answers in " + file.string() + " are not a JSON list");
-    return queue;
+    return std::move(*queue);
 }
 
 Status write_queue(const fs::path& file, const Json& queue) {

@@ -54,3 +54,59 @@ TEST(QuoteDebug, EscapesQuotesBackslashesAndControlCharacters) {
     EXPECT_EQ(platform::quote_debug("\xc2\x85"), R"("\u{85}")");
     EXPECT_EQ(platform::quote_debug("h\xc3\xa9llo \xe4\xb8\xad"), "\"h\xc3\xa9llo \xe4\xb8\xad\"");
 }
+
+namespace {
+
+std::string nested_arrays(std::size_t depth) { return std::string(depth, '[') + std::string(depth, ']'); }
+std::string nested_objects(std::size_t depth) {
+    std::string text;
+    for (std::size_t i = 1; i < depth; ++i) text += "{\"a\":";
+    text += "{}";
+    return text + std::string(depth - 1, '}');
+}
+
+}  // namespace
+
+TEST(ParseJsonText, TakesNestingUpTo512LevelsAndRefusesDeeperTexts) {
+    struct Case {
+        std::string text;
+        bool taken;
+    } cases[] = {
+        {nested_arrays(512), true},
+        {nested_objects(512), true},
+        {"{\"a\":" + nested_arrays(511) + "}", true},
+        {nested_arrays(513), false},
+        {nested_objects(513), false},
+        {"[1, {\"a\": " + nested_arrays(512) + "}]", false},
+        // About 200 KB of brackets: reading is fine, copying or writing the value would overflow
+        // the stack, so it never comes into being.
+        {nested_arrays(100000), false},
+        {"{\"apps\":" + nested_arrays(100000) + ", \"bossKey\": \"Alt+F\"}", false},
+    };
+    for (const auto& c : cases) {
+        auto read = platform::parse_json_text(c.text);
+        EXPECT_EQ(read.ok(), c.taken) << c.text.substr(0, 40) << " (" << c.text.size() << " bytes)";
+        if (read.ok()) {
+            Json copy = *read;  // deep as it is, it copies and writes out
+            EXPECT_EQ(copy.dump(), Json::parse(c.text).dump());
+        } else {
+            EXPECT_EQ(read.error(), "JSON text nested deeper than 512 levels");
+        }
+    }
+}
+
+TEST(ParseJsonText, SaysWhereATextStopsBeingJson) {
+    EXPECT_EQ(*platform::parse_json_text(R"({"b": [1, 2.5, "x"], "a": null})"),
+              (Json{{"a", nullptr}, {"b", {1, 2.5, "x"}}}));
+    const std::pair<const char*, const char*> refused[] = {
+        {"", "not JSON text (syntax error at byte 1)"},
+        {"{\"apps\": ", "not JSON text (syntax error at byte 10)"},
+        {"[1, 2] x", "not JSON text (syntax error at byte 8)"},
+        {"\"\xff\"", "not JSON text (syntax error at byte 2)"},
+    };
+    for (const auto& [text, error] : refused) {
+        auto read = platform::parse_json_text(text);
+        ASSERT_FALSE(read.ok()) << text;
+        EXPECT_EQ(read.error(), error) << text;
+    }
+}

@@ -197,8 +197,11 @@ TEST_F(StorePlugin, SaveReplacesTheFileWholeAndAFailedSaveKeepsTheOldOne) {
 }
 
 TEST_F(StorePlugin, AFileThatCannotBeReadIsMovedAsideAndNeverOverwritten) {
-    for (const char* broken : {"{\"apps\": ", "[1, 2, 3]", "\"text\"", "", "\xff\xfe{}"}) {
-        SCOPED_TRACE(::testing::PrintToString(std::string(broken)));
+    // Valid JSON nested 100,000 levels deep included: read, it would crash the program at every start.
+    const std::string too_deep = "{\"apps\": " + std::string(100000, '[') + std::string(100000, ']') + "}";
+    for (const std::string& broken : {std::string("{\"apps\": "), std::string("[1, 2, 3]"), std::string("\"text\""),
+                                      std::string(), std::string("\xff\xfe{}"), too_deep}) {
+        SCOPED_TRACE(::testing::PrintToString(broken.substr(0, 20)));
         TemporaryHomes homes;
         fs::path file = homes.data_directory() / ".quenda.bin";
         write_file(file, broken);
@@ -209,6 +212,7 @@ TEST_F(StorePlugin, AFileThatCannotBeReadIsMovedAsideAndNeverOverwritten) {
         std::string diagnostics = ::testing::internal::GetCapturedStderr();
         EXPECT_EQ(app.value("store:length", {{"rid", rid}}), 0) << "the store starts empty";
         EXPECT_NE(diagnostics.find("moved aside"), std::string::npos) << diagnostics;
+        if (broken == too_deep) EXPECT_NE(diagnostics.find("nested deeper than 512 levels"), std::string::npos) << diagnostics;
 
         auto files = files_in(homes.data_directory());
         ASSERT_EQ(files.size(), 1u);

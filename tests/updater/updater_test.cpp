@@ -181,6 +181,8 @@ TEST_F(Updater, RefusesBadRequestsAndBadManifests) {
 
     const std::vector<std::pair<std::string, std::string>> manifests = {
         {"not json at all", "not a JSON object"},
+        {R"({"version": "1.5.0", "notes": )" + std::string(100000, '[') + std::string(100000, ']') + "}",
+         "JSON text nested deeper than 512 levels"},
         {R"({"notes": "x"})", "no \"version\""},
         {R"({"version": "one point five"})", "is not a version"},
         {R"({"version": "1.5.0", "platforms": {"windows-x86_64": {"url": "http://x/y", "signature": "s"}}})",

@@ -164,6 +164,7 @@ describe('catalogue download and server choice', () => {
     ['a 404 error page', (s: TestServer) => s.route('/quenda-groups.json', reply(404, '<html>Not Found</html>', 'text/html'))],
     ['a JSON object instead of a list', (s: TestServer) => s.route('/quenda-groups.json', reply(200, '{"groups":[]}'))],
     ['a truncated list', (s: TestServer) => s.route('/quenda-groups.json', reply(200, '[{"id":"search",'))],
+    ['a list nested deeper than 512 levels', (s: TestServer) => s.route('/quenda-groups.json', reply(200, '['.repeat(100000) + ']'.repeat(100000)))],
   ])('falls back to the built-in copy on %s', async (_case, serve) => {
     servers.api.route('/health', reply(200));
     serve(servers.api);

@@ -3,6 +3,7 @@
 // interface language. Only the catalogue's own fields are kept from a downloaded entry, so the
 // server can put no script (or anything else) onto the board.
 import { useCallback, useRef } from 'react';
+import { parseJsonText } from '../app/jsonText';
 import { readLocalState } from '../app/localState';
 import { logger } from '../app/logger';
 import { builtinCatalogueText } from '../builtin';
@@ -44,11 +45,11 @@ function catalogueGroup(value: unknown): Group | null {
 }
 
 // The catalogue in a JSON text, with only the catalogue's fields; null when the text is not JSON
-// text of a list.
+// text of a list (or nests too deeply to be read).
 export function parseCatalogue(text: string): Group[] | null {
   let value: unknown;
   try {
-    value = JSON.parse(text);
+    value = parseJsonText(text);
   } catch {
     return null;
   }

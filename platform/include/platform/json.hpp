@@ -5,11 +5,27 @@
 // integer too large for 64 bits).
 
 #include <nlohmann/json.hpp>
+#include <cstddef>
 #include <string>
+#include <string_view>
+
+#include "platform/result.hpp"
 
 namespace platform {
 
 using Json = nlohmann::json;
+
+// How deeply arrays and objects may nest in a JSON text that comes from outside the program.
+// Reading a deeper text is cheap, but copying, comparing or writing such a value recurses once
+// per level, so a few hundred kilobytes of brackets would overflow the stack. Nothing the
+// program exchanges comes near this depth.
+inline constexpr std::size_t max_json_depth = 512;
+
+// Reads a JSON text from outside the program: a page's call, a file, a download. The one way
+// such texts are read, so that none of them can bring a value deeper than max_json_depth in.
+// The error is "not JSON text (...)" with where it stops, or "JSON text nested deeper than
+// 512 levels".
+Result<Json> parse_json_text(std::string_view text);
 
 // How a JSON value found in the wrong place is named in refusal texts:
 // null; boolean `true`; integer `5`; floating point `5.5`; string "x"; sequence; map.

@@ -103,11 +103,11 @@ LoadedStore load_store_file(const fs::path& file) {
     text << in.rdbuf();
     if (in.bad()) return move_aside(file, "read error");
 
-    Json entries = Json::parse(text.str(), nullptr, false);
-    if (entries.is_discarded()) return move_aside(file, "not JSON text");
-    if (!entries.is_object()) return move_aside(file, "not a JSON object");
+    auto entries = platform::parse_json_text(text.str());
+    if (!entries) return move_aside(file, entries.error());
+    if (!entries->is_object()) return move_aside(file, "not a JSON object");
     LoadedStore loaded;
-    loaded.entries = std::move(entries);
+    loaded.entries = std::move(*entries);
     return loaded;
 }
 

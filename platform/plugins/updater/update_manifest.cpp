@@ -28,8 +28,10 @@ std::string update_platform_key() {
 }
 
 platform::Result<UpdateManifest> parse_update_manifest(std::string_view text) {
-    auto json = platform::Json::parse(text, nullptr, false);
-    if (json.is_discarded() || !json.is_object()) return platform::make_error("the update manifest is not a JSON object");
+    auto read = platform::parse_json_text(text);
+    if (!read) return platform::make_error("the update manifest is not a JSON object: " + read.error());
+    platform::Json json = std::move(*read);
+    if (!json.is_object()) return platform::make_error("the update manifest is not a JSON object");
     UpdateManifest manifest;
     auto version = json.find("version");
     if (version == json.end() || !version->is_string())
