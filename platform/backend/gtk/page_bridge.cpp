@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "core/app_state.hpp"
+#include "core/page_message.hpp"
 #include "gtk_backend.hpp"
 #include "own_origin.hpp"
 #include "page_scripts.hpp"
@@ -59,36 +60,13 @@ void GtkBackend::on_page_message(const std::string& label, JSCValue* message, We
         return;
     }
     char* message_text = jsc_value_to_json(message, 0);
-    Json parsed = Json::parse(message_text ? message_text : "", nullptr, false);
+    // A message that cannot be written as JSON (too deep for the engine) leaves an exception.
+    if (!message_text) jsc_context_clear_exception(jsc_value_get_context(message));
+    auto read = detail::read_page_message(message_text ? message_text : "", entry->token);
     g_free(message_text);
-    if (!parsed.is_object() || !parsed.contains("t") || !parsed["t"].is_string() || parsed["t"] != entry->token) {
-        refuse(reply, message, "refused: the call did not come from the page library of this web view");
+    if (!read) {
+        refuse(reply, message, read.error());
         return;
-    }
-    if (!parsed.contains("c") || !parsed["c"].is_string()) {
-        refuse(reply, message, "a call needs a command name");
-        return;
-    }
-    CallPayload payload;
-    if (parsed.contains("b") && parsed["b"].is_array()) {
-        RawBytes bytes;
-        for (const auto& byte : parsed["b"]) {
-            if (!byte.is_number_unsigned() || byte.get<unsigned>() > 255) {
-                refuse(reply, message, "the call's bytes are not bytes");
-                return;
-            }
-            bytes.push_back(static_cast<std::uint8_t>(byte.get<unsigned>()));
-        }
-        payload = std::move(bytes);
-    } else if (parsed.contains("a") && parsed["a"].is_string()) {
-        Json args = Json::parse(parsed["a"].get<std::string>(), nullptr, false);
-        if (args.is_discarded()) {
-            refuse(reply, message, "the call's arguments are not JSON");
-            return;
-        }
-        payload = std::move(args);
-    } else {
-        payload = Json::object();
     }
 
     const char* uri = webkit_web_view_get_uri(entry->view);
@@ -117,7 +95,7 @@ void GtkBackend::on_page_message(const std::string& label, JSCValue* message, We
             page_reply->answer(text);
         });
     };
-    detail::receive_call(*app_, parsed["c"].get<std::string>(), std::move(payload), std::move(source),
+    detail::receive_call(*app_, std::move(read->command), std::move(read->payload), std::move(source),
                          std::move(channel));
 }
 

@@ -1,0 +1,82 @@
+// A page's message to the command bridge, as the desktop backend receives it from the web view:
+// every message is either read into a call or refused with a text, whatever its fields hold.
+
+#include <gtest/gtest.h>
+
+#include "core/page_message.hpp"
+
+using platform::Json;
+using platform::RawBytes;
+using platform::detail::read_page_message;
+
+namespace {
+
+const std::string token = "0123456789abcdef0123456789abcdef";
+
+std::string message(Json fields) {
+    if (!fields.contains("t")) fields["t"] = token;
+    return fields.dump();
+}
+
+}  // namespace
+
+TEST(PageMessage, ReadsArgumentsAndBytesAsThePageLibrarySendsThem) {
+    auto call = read_page_message(message({{"c", "store:get"}, {"a", R"({"rid":1,"key":"apps"})"}}), token);
+    ASSERT_TRUE(call.ok()) << call.error();
+    EXPECT_EQ(call->command, "store:get");
+    EXPECT_EQ(std::get<Json>(call->payload), (Json{{"rid", 1}, {"key", "apps"}}));
+
+    auto bytes = read_page_message(message({{"c", "fs:write"}, {"b", {0, 1, 127, 255}}}), token);
+    ASSERT_TRUE(bytes.ok()) << bytes.error();
+    EXPECT_EQ(std::get<RawBytes>(bytes->payload), (RawBytes{0, 1, 127, 255}));
+
+    // Without arguments a call has an empty object; "null" is what the library sends for undefined.
+    EXPECT_EQ(std::get<Json>(read_page_message(message({{"c", "greet"}}), token)->payload), Json::object());
+    EXPECT_EQ(std::get<Json>(read_page_message(message({{"c", "greet"}, {"a", "null"}}), token)->payload), nullptr);
+}
+
+TEST(PageMessage, RefusesEveryMessageOfAnotherShapeWithAText) {
+    const std::string foreign = "refused: the call did not come from the page library of this web view";
+    const std::string not_bytes = "the call's bytes are not bytes";
+    const std::string deep = std::string(600, '[') + std::string(600, ']');
+    struct Case {
+        std::string text;
+        std::string refusal;
+    } cases[] = {
+        {"", foreign},
+        {"not json", foreign},
+        {"[]", foreign},
+        {"\"" + token + "\"", foreign},
+        {R"({"c":"greet"})", foreign},
+        {message({{"t", "other"}, {"c", "greet"}}), foreign},
+        // The token in the wrong type: an object, a number, a list holding it.
+        {message({{"t", {{"t", token}}}, {"c", "greet"}}), foreign},
+        {message({{"t", 5}, {"c", "greet"}}), foreign},
+        {message({{"t", {token}}, {"c", "greet"}}), foreign},
+        {message({{"c", {{"name", "greet"}}}}), "a call needs a command name"},
+        {message({{"c", nullptr}}), "a call needs a command name"},
+        {message({{"a", "{}"}}), "a call needs a command name"},
+        {message({{"c", "greet"}, {"a", {{"name", "x"}}}}), "the call's arguments are not JSON text"},
+        {message({{"c", "greet"}, {"a", 5}}), "the call's arguments are not JSON text"},
+        {message({{"c", "greet"}, {"a", "{\"name\": "}}), "the call's arguments are refused: not JSON text (syntax error at byte 10)"},
+        {message({{"c", "store:set"}, {"a", "{\"value\":" + deep + "}"}}),
+         "the call's arguments are refused: JSON text nested deeper than 512 levels"},
+        {R"({"t":")" + token + R"(","c":"greet","x":)" + deep + "}", foreign},
+        {message({{"c", "fs:write"}, {"b", "AAEC"}}), not_bytes},
+        {message({{"c", "fs:write"}, {"b", {{"0", 1}}}}), not_bytes},
+        {message({{"c", "fs:write"}, {"b", {1, 256}}}), not_bytes},
+        {message({{"c", "fs:write"}, {"b", {-1}}}), not_bytes},
+        {message({{"c", "fs:write"}, {"b", {1.0}}}), not_bytes},
+        {message({{"c", "fs:write"}, {"b", {"1"}}}), not_bytes},
+        // 2^32 and 2^32 + 7 are not the bytes 0 and 7.
+        {message({{"c", "fs:write"}, {"b", {4294967296ULL}}}), not_bytes},
+        {message({{"c", "fs:write"}, {"b", {4294967303ULL}}}), not_bytes},
+        {message({{"c", "fs:write"}, {"b", {18446744073709551615ULL}}}), not_bytes},
+        {message({{"c", "fs:write"}, {"b", {1}}, {"a", "{}"}}), "a call carries either arguments or bytes, not both"},
+    };
+    for (const auto& c : cases) {
+        auto read = read_page_message(c.text, token);
+        ASSERT_FALSE(read.ok()) << c.text.substr(0, 120);
+        EXPECT_EQ(read.error(), c.refusal) << c.text.substr(0, 120);
+    }
+}
