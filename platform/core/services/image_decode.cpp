@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 
+#include "services/image_header.hpp"
 #include "services/image_ico.hpp"
 
 namespace platform::detail {
@@ -26,13 +27,22 @@ struct SizeWatch {
     bool too_large = false;
 };
 
-void on_size_prepared(GdkPixbufLoader*, int width, int height, gpointer data) {
+bool within_limit(std::uint32_t width, std::uint32_t height) { return width <= max_image_side && height <= max_image_side; }
+
+void on_size_prepared(GdkPixbufLoader* loader, int width, int height, gpointer data) {
     auto* watch = static_cast<SizeWatch*>(data);
     watch->width = width;
     watch->height = height;
-    if (width <= 0 || height <= 0 || static_cast<std::uint32_t>(width) > max_image_side ||
-        static_cast<std::uint32_t>(height) > max_image_side)
+    if (width <= 0 || height <= 0 || !within_limit(static_cast<std::uint32_t>(width), static_cast<std::uint32_t>(height))) {
         watch->too_large = true;
+        // A second guard behind the header check: asked for a size of nothing, the decoders
+        // stop before they set memory aside.
+        gdk_pixbuf_loader_set_size(loader, 0, 0);
+    }
+}
+
+std::string byte_limit_text() {
+    return "images of more than " + std::to_string(max_image_bytes / (1024 * 1024)) + " MiB are not taken";
 }
 
 std::string take_message(GError* error, const char* fallback) {
@@ -68,16 +78,21 @@ RgbaImage to_rgba(GdkPixbuf* pixbuf) {
 
 Result<RgbaImage> decode_image(std::span<const std::uint8_t> bytes) {
     if (bytes.empty()) return make_error("cannot decode the image: there are no bytes");
+    if (bytes.size() > max_image_bytes) return make_error("cannot decode the image: " + byte_limit_text());
     std::optional<std::vector<std::uint8_t>> picture;
     if (looks_like_ico(bytes)) {
         picture = largest_ico_picture(bytes);
         if (!picture) return make_error("cannot decode the image: the icon file holds no readable picture");
         bytes = *picture;
     }
-    GdkPixbufLoader* loader = gdk_pixbuf_loader_new();
+    auto header = read_image_header(bytes);
+    if (!header) return make_error("cannot decode the image: " + header.error());
+    if (!within_limit(header->width, header->height)) return make_error("cannot decode the image: " + side_limit_text());
+    GError* error = nullptr;
+    GdkPixbufLoader* loader = gdk_pixbuf_loader_new_with_type(header->format, &error);
+    if (!loader) return make_error("cannot decode the image: " + take_message(error, "no decoder for the format"));
     SizeWatch watch;
     g_signal_connect(loader, "size-prepared", G_CALLBACK(on_size_prepared), &watch);
-    GError* error = nullptr;
     bool written = true;
     for (std::size_t at = 0; at < bytes.size() && written && !watch.too_large; at += write_chunk) {
         const std::size_t length = std::min(write_chunk, bytes.size() - at);

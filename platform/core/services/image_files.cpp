@@ -15,9 +15,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Icons are small; this keeps a page from making the host read a huge file.
-constexpr std::uintmax_t max_image_file_size = 32 * 1024 * 1024;
-
 std::optional<fs::path> real_directory(const Result<fs::path>& directory) {
     if (!directory) return std::nullopt;
     std::error_code error;
@@ -70,7 +67,7 @@ Result<RgbaImage> read_image_file(const AppHandle& app, const std::string& path)
     std::error_code error;
     const auto size = fs::file_size(*real, error);
     if (error) return make_error("cannot read the image file " + path + ": " + error.message());
-    if (size > max_image_file_size) return make_error("cannot read the image file " + path + ": it is too large for an image");
+    if (size > max_image_bytes) return make_error("cannot read the image file " + path + ": it is too large for an image");
     std::ifstream file(*real, std::ios::binary);
     if (!file) return make_error("cannot read the image file " + path);
     std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
