@@ -193,6 +193,11 @@ TEST(UrlParse, AddressesOfTheLauncher) {
         {"https://i❤.ws/", "https://xn--i-7iq.ws/"},
         {"https://xn--i-7iq.ws/", "https://xn--i-7iq.ws/"},
         {"https://-ü-.example/", "https://xn-----xka.example/"},
+        // Labels whose characters map to ASCII are ASCII, hyphens at either end included.
+        {"http://-ａ/", "http://-a/"},
+        {"http://１-/", "http://1-/"},
+        {"http://-！/", "http://-!/"},
+        {"http://-ａ.１-.example/", "http://-a.1-.example/"},
         {"https://ab--cd.example/", "https://ab--cd.example/"},
         {"https://xn--i-7iq-.ws/", nullptr},
         {"https://\xEF\xBF\xBD.com/", nullptr},

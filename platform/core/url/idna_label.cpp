@@ -5,6 +5,7 @@
 #include <unictype.h>
 #include <uninorm.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <optional>
@@ -33,9 +34,9 @@ struct Idn2Result {
     std::string ascii;
 };
 
-Idn2Result run_idn2(const std::string& label) {
+Idn2Result run_idn2(const std::string& label, int flags = IDN2_NONTRANSITIONAL) {
     char* converted = nullptr;
-    const int rc = idn2_to_ascii_8z(label.c_str(), &converted, IDN2_NONTRANSITIONAL);
+    const int rc = idn2_to_ascii_8z(label.c_str(), &converted, flags);
     std::unique_ptr<char, decltype(&std::free)> owner(converted, &std::free);
     return {rc, rc == IDN2_OK ? std::string(converted) : std::string()};
 }
@@ -136,7 +137,9 @@ std::optional<Result<std::string>> convert_with_stand_ins(std::string_view label
     }
     if (originals.empty()) return std::nullopt;
 
-    const auto converted = run_idn2(encode_utf8(substituted));
+    // libidn2 checks its A-label by reading it back under IDNA2008, which refuses the ASCII
+    // symbols that mapping may have brought in ("！" -> "!"); the label is read back here instead.
+    const auto converted = run_idn2(encode_utf8(substituted), IDN2_NONTRANSITIONAL | IDN2_NO_ALABEL_ROUNDTRIP);
     if (converted.rc != IDN2_OK) return Result<std::string>(refusal(label, converted.rc));
     if (!converted.ascii.starts_with("xn--")) return std::nullopt;
     auto unicode = punycode_decode(std::string_view(converted.ascii).substr(4));
@@ -156,6 +159,10 @@ std::optional<Result<std::string>> convert_with_stand_ins(std::string_view label
                              nullptr, length);
     });
     if (!normalized) return std::nullopt;
+    // A label whose other characters all map to ASCII ("-ａ", "１-", "-！") is ASCII now, and
+    // an ASCII label is written as it is, never in Punycode (which would not read back).
+    if (std::all_of(normalized->begin(), normalized->end(), [](char32_t c) { return c < 0x80; }))
+        return Result<std::string>(encode_utf8(*normalized));
     auto encoded = punycode_encode(*normalized);
     if (!encoded) return std::nullopt;
     return Result<std::string>("xn--" + *encoded);
