@@ -64,6 +64,8 @@ std::optional<std::string> decode_base64(std::string_view text) {
             if (pads > 0 || decode_table[c] < 0) return std::nullopt;
             n = (n << 6) | static_cast<std::uint32_t>(decode_table[c]);
         }
+        // The bits below the last byte must be zero: "QR==" is not another spelling of "QQ==".
+        if ((pads == 2 && (n & 0xffff) != 0) || (pads == 1 && (n & 0xff) != 0)) return std::nullopt;
         out += static_cast<char>((n >> 16) & 0xff);
         if (pads < 2) out += static_cast<char>((n >> 8) & 0xff);
         if (pads < 1) out += static_cast<char>(n & 0xff);

@@ -108,6 +108,22 @@ TEST(GrantCheck, AppCommandsAreForOwnPagesOnly) {
     EXPECT_FALSE(platform::may_call_app_command(local_site));
 }
 
+// Operation keys name one operation exactly; a glob in a key (which no table of the program
+// holds) names nothing but the key itself.
+TEST(GrantCheck, OperationKeysNameTheirOperationExactly) {
+    platform::GrantTable table;
+    for (const char* key : {"store:*", "*", "fs:read_?ile", "notification:notify"}) {
+        platform::Grant grant;
+        grant.operation = key;
+        grant.windows = {"*"};
+        table.grants.push_back(grant);
+    }
+    for (const char* operation : {"store:get", "fs:read_file", "notification:notifyx", "notification:notif", "window:close"})
+        EXPECT_FALSE(platform::check_grant(table, operation, home_screen).allowed) << operation;
+    for (const char* operation : {"store:*", "*", "notification:notify"})
+        EXPECT_TRUE(platform::check_grant(table, operation, home_screen).allowed) << operation;
+}
+
 // Window and web-view patterns, with a table narrower than the program's.
 TEST(GrantCheck, WindowAndWebviewPatternsAreGlobs) {
     platform::GrantTable table;

@@ -68,6 +68,18 @@ describe('favicon service client', () => {
     expect(JSON.parse(servers.api.received.at(-1)!.body).refresh).toBe(true);
   });
 
+  it.each([
+    ['an HTML page', '<html>Service Unavailable</html>'],
+    ['an empty body', ''],
+    ['JSON nested deeper than 512 levels', '['.repeat(513) + ']'.repeat(513)],
+  ])('fails on a 200 whose body is %s, logging nothing', async (_case, body) => {
+    servers.api.route('/health', reply(200));
+    servers.api.route('/quenda/favicon', reply(200, body));
+    const { requestFavicon } = await openPage();
+    await expect(requestFavicon('https://github.com/')).rejects.toThrow(SyntaxError);
+    expect(info.mock.calls.filter((call: unknown[]) => call.includes('【刷新图标】'))).toEqual([]);
+  });
+
   it('asks the fallback server on the same path when the API server is unhealthy', async () => {
     servers.api.route('/health', reply(503));
     servers.fallback.route('/quenda/favicon', reply(200, '{}'));

@@ -1,12 +1,14 @@
 // Site icons. The image server holds one icon per site host; the API server's favicon service
 // builds it (or, asked to refresh, builds it again).
+import { parseJsonText } from '../app/jsonText';
 import { logger } from '../app/logger';
 import { apiOrigin, imageBase } from './serverSelector';
 
 export const faviconTimeKey = 'quenda-favicon-time';
 
-// Asks the favicon service to build the icon of a site. True when the service answered 200;
-// false for any other status; rejects when the request gets no answer.
+// Asks the favicon service to build the icon of a site. True when the service answered 200 with
+// JSON; false for any other status; rejects when the request gets no answer or the 200 carries
+// no JSON.
 export async function requestFavicon(url: string, refresh = false): Promise<boolean> {
   const origin = await apiOrigin();
   // A text body with no headers of our own: the page sends its default content type.
@@ -18,14 +20,9 @@ export async function requestFavicon(url: string, refresh = false): Promise<bool
     void response.body?.cancel().catch(() => undefined);
     return false;
   }
-  // The answer is only logged; an answer that is not JSON does not undo the 200.
-  const text = await response.text();
-  let answer: unknown = text;
-  try {
-    answer = JSON.parse(text);
-  } catch {
-    // logged as text
-  }
+  // The answer is only logged, but it must be JSON: a 200 with anything else (an error page of
+  // a proxy, say) is no sign that the icon was built, so the request fails.
+  const answer = parseJsonText(await response.text());
   logger.info('【刷新图标】', answer);
   return true;
 }

@@ -140,12 +140,17 @@ platform::AppContext smoke_context() {
         "(function () { var bridge = window.__QUENDA__; if (bridge) bridge.probe = Object.freeze({ attached: true }); })();");
     // Remote pages may call the notification operations, as in the program.
     auto grants = std::make_shared<platform::GrantTable>();
-    platform::Grant notifications;
-    notifications.operation = "notification:*";
-    notifications.windows = {"*"};
-    notifications.origin = platform::GrantOrigin::remote_pages;
-    notifications.remote_urls = {"http://*:*/**", "http://*/**", "https://*/**"};
-    grants->grants.push_back(notifications);
+    for (const char* operation : {"batch", "cancel", "check_permissions", "create_channel", "delete_channel",
+                                  "get_active", "get_pending", "is_permission_granted", "list_channels", "notify",
+                                  "permission_state", "register_action_types", "register_listener", "remove_active",
+                                  "request_permission", "show"}) {
+        platform::Grant notifications;
+        notifications.operation = std::string("notification:") + operation;
+        notifications.windows = {"*"};
+        notifications.origin = platform::GrantOrigin::remote_pages;
+        notifications.remote_urls = {"http://*:*/**", "http://*/**", "https://*/**"};
+        grants->grants.push_back(notifications);
+    }
     context.grants = e2e::with_control_grant(grants);
     return context;
 }

@@ -58,6 +58,11 @@ std::optional<Result<int>> TestApp::finished(std::chrono::milliseconds wait) {
     return finished_.get();
 }
 
+bool test_operation_match(std::string_view key, std::string_view operation) {
+    if (key.ends_with('*')) return operation.starts_with(key.substr(0, key.size() - 1));
+    return key == operation;
+}
+
 AppContext test_context() {
     AppContext context;
     context.config.product_name = "Quenda Test";
@@ -70,6 +75,7 @@ AppContext test_context() {
     main.page = "index.html";
     context.config.windows.push_back(main);
     auto grants = std::make_shared<GrantTable>();
+    grants->test_operation_match = test_operation_match;
     Grant own_pages;
     own_pages.operation = "*";
     own_pages.windows = {"*"};

@@ -50,8 +50,11 @@ GrantDecision check_grant(const GrantTable& table, std::string_view operation, c
     const std::string name(operation);
 
     std::vector<const Grant*> named;
-    for (const auto& grant : table.grants)
-        if (grants::glob_matches(grant.operation, name)) named.push_back(&grant);
+    for (const auto& grant : table.grants) {
+        const bool names = table.test_operation_match ? table.test_operation_match(grant.operation, name)
+                                                      : grant.operation == name;
+        if (names) named.push_back(&grant);
+    }
     if (named.empty()) {
         decision.refusal = name + " not allowed: no capability grant names this operation";
         return decision;

@@ -4,6 +4,7 @@
 // Operation keys are "<plug-in>:<operation>" ("store:get", "window:set_size").
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -22,8 +23,7 @@ struct CommandScope {
 };
 
 struct Grant {
-    // "<plug-in>:<operation>"; matched as a glob pattern like the window patterns, so a test
-    // context may grant "*" (the program's own table names every operation exactly).
+    // "<plug-in>:<operation>", the operation exactly.
     std::string operation;
     std::vector<std::string> windows;       // glob patterns over the calling window's label
     std::vector<std::string> webviews;      // glob patterns over the calling web view's label
@@ -38,6 +38,10 @@ struct GrantTable {
     // The file scope: path patterns with variables ("$APPDATA", "$APPDATA/*").
     std::vector<std::string> file_scope_allow;
     std::vector<std::string> file_scope_deny;
+    // Tests only: how a grant's operation key names the operation called, so that a test
+    // context can grant a whole plug-in ("notification:*") or everything ("*"). Empty (as in
+    // the program's table), the key must be the operation exactly.
+    std::function<bool(std::string_view key, std::string_view operation)> test_operation_match;
 };
 
 struct GrantDecision {

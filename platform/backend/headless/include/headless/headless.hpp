@@ -227,8 +227,12 @@ private:
 };
 
 // A small context: product "Quenda Test", identifier "app.quenda.test.app", window "main"
-// showing "index.html", an own-page grant for every operation and the notification
-// operations for remote pages.
+// showing "index.html", an own-page grant for every operation ("*") and the notification
+// operations for remote pages ("notification:*").
 AppContext test_context();
+
+// The operation match of test grant tables: a key that ends in "*" names every operation that
+// begins like it; any other key names its operation exactly.
+bool test_operation_match(std::string_view key, std::string_view operation);
 
 }  // namespace platform::headless
