@@ -85,7 +85,7 @@ TEST_F(NotificationCalls, ChannelsAreKeptInMemoryInTheOrderCreated) {
     app_.value("notification:create_channel",
                {{"id", "news"}, {"name", "News"}, {"importance", 4}, {"vibration", true}, {"unknown", "dropped"}});
     app_.value("notification:create_channel", {{"id", "chat"}, {"name", "Chat"}, {"description", "Direct messages"}});
-    EXPECT_EQ(app_.value("notification:list_channels", Json::object(), "site"),
+    EXPECT_EQ(app_.value("notification:list_channels", Json::object()),
               Json::parse(R"([{"id":"news","name":"News","importance":4,"vibration":true},
                               {"id":"chat","name":"Chat","description":"Direct messages"}])"));
     // The same id replaces; deleting twice is no error.
@@ -95,10 +95,46 @@ TEST_F(NotificationCalls, ChannelsAreKeptInMemoryInTheOrderCreated) {
     EXPECT_EQ(app_.value("notification:list_channels", Json::object()),
               Json::parse(R"([{"id":"news","name":"Headlines"}])"));
 
-    for (int i = 1; i < 64; ++i)
+    for (int i = 0; i < 64; ++i)
         app_.value("notification:create_channel", {{"id", "c" + std::to_string(i)}, {"name", "C"}}, "site");
     EXPECT_EQ(app_.rejection("notification:create_channel", {{"id", "one-more"}, {"name", "C"}}, "site"),
               "too many notification channels (at most 64)");
+}
+
+// Each page keeps its own channels and action types: a site can neither see nor change those
+// of the launcher or of another site, nor post on them. The launcher's own pages share theirs.
+TEST_F(NotificationCalls, ChannelsAndActionTypesBelongToThePageThatMadeThem) {
+    app_.add_toolbar_page("toolbar");
+    app_.add_remote_page("other", "https://other.example/");
+    app_.add_remote_page("site-again", "https://example.com/elsewhere");
+    const Json launcher_channel = {{"id", "news"}, {"name", "Launcher news"}};
+    const Json launcher_types = {{{"id", "message"}, {"actions", {{{"id", "open"}, {"title", "Open"}}}}}};
+    app_.value("notification:create_channel", launcher_channel);
+    app_.value("notification:register_action_types", {{"types", launcher_types}});
+
+    // The site sees none of them; what it does with the same ids stays in its own book.
+    EXPECT_EQ(app_.value("notification:list_channels", Json::object(), "site"), Json::array());
+    app_.value("notification:create_channel", {{"id", "news"}, {"name", "Hijacked"}}, "site");
+    app_.value("notification:delete_channel", {{"id", "news"}}, "other");
+    app_.value("notification:register_action_types",
+               {{"types", {{{"id", "message"}, {"actions", {{{"id", "pay"}, {"title", "Pay now"}}}}}}}}, "site");
+    EXPECT_EQ(app_.value("notification:list_channels", Json::object()), Json::array({launcher_channel}));
+    EXPECT_EQ(app_.value("notification:list_channels", Json::object(), "toolbar"), Json::array({launcher_channel}));
+    EXPECT_EQ(app_.value("notification:list_channels", Json::object(), "site"),
+              Json::parse(R"([{"id":"news","name":"Hijacked"}])"));
+    // Another site, and the same site in another web view, have books of their own.
+    for (const char* page : {"other", "site-again"}) {
+        SCOPED_TRACE(page);
+        EXPECT_EQ(app_.value("notification:list_channels", Json::object(), page), Json::array());
+        EXPECT_EQ(app_.rejection("notification:notify", {{"options", {{"title", "t"}, {"channelId", "news"}}}}, page),
+                  "no notification channel \"news\"; create it with create_channel first");
+        EXPECT_EQ(app_.rejection("notification:notify", {{"options", {{"title", "t"}, {"actionTypeId", "message"}}}}, page),
+                  "no action type \"message\"; register it with register_action_types first");
+    }
+    // Deleting in its own book leaves the launcher's channel alone.
+    app_.value("notification:delete_channel", {{"id", "news"}}, "site");
+    EXPECT_EQ(app_.value("notification:list_channels", Json::object(), "site"), Json::array());
+    EXPECT_EQ(app_.value("notification:list_channels", Json::object()), Json::array({launcher_channel}));
 }
 
 TEST_F(NotificationCalls, ActionTypesAreCheckedWholeBeforeAnyIsKept) {

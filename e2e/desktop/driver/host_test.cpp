@@ -7,9 +7,12 @@
 #include <atomic>
 
 #include "desktop_session.hpp"
+#include "fake_notification_service.hpp"
 #include "local_site.hpp"
+#include "private_session_bus.hpp"
 #include "session_checks.hpp"
 #include "site_probe.hpp"
+#include "test_support/files.hpp"
 #include "x11_probe.hpp"
 #include "xtest_pointer.hpp"
 
@@ -374,6 +377,54 @@ TEST_F(KeyboardOnlyHostTest, MouseMovesAreNotSent) {
     session->run_on_display("xdotool mousemove_relative --sync 7 3");
     std::this_thread::sleep_for(1s);
     EXPECT_EQ(page("main", "return window.e2e.moves.length;"), 0);
+}
+
+// A site that tries every way into the launcher from a webapp window, with a notification
+// service on a private session bus (so that notifications really go out): nothing of its gets
+// through, every message of its is answered, and what the launcher keeps in the notification
+// plug-in (its channel, its action type, its open notification) stays as it was.
+class HostileSiteTest : public HostTest {
+protected:
+    std::map<std::string, std::string> extra_env() override { return {{"DBUS_SESSION_BUS_ADDRESS", bus.address()}}; }
+
+    notification_tests::PrivateSessionBus bus;
+    notification_tests::FakeNotificationService service{bus.address()};
+};
+
+TEST_F(HostileSiteTest, NothingOfAHostileSiteReachesTheLauncher) {
+    const Json channel = {{"id", "launcher-news"}, {"name", "Launcher news"}};
+    ASSERT_TRUE(invoke("notification:create_channel", channel).ok);
+    ASSERT_TRUE(invoke("notification:register_action_types",
+                       {{"types", {{{"id", "launcher-message"}, {"actions", {{{"id", "open"}, {"title", "Open"}}}}}}}})
+                    .ok);
+    auto shown = invoke("notification:notify",
+                        {{"options", {{"title", "From the launcher"}, {"channelId", "launcher-news"}, {"actionTypeId", "launcher-message"}}}});
+    ASSERT_TRUE(shown.ok) << shown.error;
+    ASSERT_EQ(service.notify_calls().size(), 1u);
+
+    site.page("/hostile", test_support::read_file(std::string(QUENDA_SOURCE_DIR) + "/e2e/desktop/pages/hostile_site.html"));
+    open_webapp(webview_record("hostile", "Hostile Site", site.url("/hostile?launcherNotification=" + shown.value.dump()), 420, 520));
+    auto report = site.wait_report("hostile:", 90s);
+    ASSERT_TRUE(report) << "the hostile page did not finish";
+    const Json seen = Json::parse(report->report.substr(8));
+    EXPECT_GE(seen["tried"].get<int>(), 100);
+    EXPECT_TRUE(seen["token"].get<bool>()) << "the page did not catch its own token, so its raw tries were not made";
+    EXPECT_EQ(seen["through"], Json::array()) << seen.dump(2);
+    EXPECT_EQ(seen["unanswered"], Json::array()) << seen.dump(2);
+
+    // The launcher's channel, action type and notification are as they were.
+    EXPECT_EQ(invoke("notification:list_channels", Json::object()).value, Json::array({channel}));
+    ASSERT_TRUE(invoke("notification:notify", {{"options", {{"title", "Still mine"}, {"actionTypeId", "launcher-message"}}}}).ok);
+    const auto calls = service.notify_calls();
+    ASSERT_EQ(calls.size(), 2u) << "the site posted a notification of its own: it should have been refused";
+    EXPECT_EQ(calls[1].actions, (std::vector<std::string>{"open", "Open"}));
+    EXPECT_TRUE(service.close_calls().empty()) << "the site closed the launcher's notification";
+    EXPECT_EQ(invoke("notification:get_active", Json::object()).value.size(), 2u);
+    // The launcher's own window and page are untouched.
+    EXPECT_EQ(page("main", "return document.title;"), "Quenda e2e");
+    auto main = find_window(session->display(), "Quenda");
+    ASSERT_TRUE(main);
+    EXPECT_TRUE(main->mapped);
 }
 
 }  // namespace

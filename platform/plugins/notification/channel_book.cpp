@@ -45,7 +45,29 @@ platform::Status copy_optional(const Json& args, Json& channel, const char* key)
 
 }  // namespace
 
-platform::Status ChannelBook::create_channel(const Json& args) {
+ChannelBook::BookKey ChannelBook::key_of(const Owner& owner) {
+    if (owner.own_page) return {true, std::string(), std::string()};
+    return {false, owner.webview_label, owner.origin};
+}
+
+const ChannelBook::Book* ChannelBook::find_book(const Owner& owner) const {
+    auto found = books_.find(key_of(owner));
+    return found == books_.end() ? nullptr : &found->second;
+}
+
+platform::Result<ChannelBook::Book*> ChannelBook::book_for_writing(const Owner& owner) {
+    const BookKey key = key_of(owner);
+    if (auto found = books_.find(key); found != books_.end()) return &found->second;
+    if (!owner.own_page) {
+        const auto sites = std::count_if(books_.begin(), books_.end(), [](const auto& book) { return !std::get<0>(book.first); });
+        if (static_cast<std::size_t>(sites) >= max_site_books)
+            return platform::make_error("too many sites keep notification channels or action types (at most " +
+                                        std::to_string(max_site_books) + ")");
+    }
+    return &books_[key];
+}
+
+platform::Status ChannelBook::create_channel(const Owner& owner, const Json& args) {
     if (!args.is_object()) return platform::make_error("create_channel needs an object with `id` and `name`");
     auto id = required_name(args, "id", "a channel");
     if (!id) return platform::make_error(id.error());
@@ -56,37 +78,43 @@ platform::Status ChannelBook::create_channel(const Json& args) {
         if (auto copied = copy_optional(args, channel, key); !copied) return copied;
 
     std::lock_guard lock(mutex_);
-    auto same = std::find_if(channels_.begin(), channels_.end(), [&](const Json& c) { return c["id"] == *id; });
-    if (same != channels_.end()) {
+    auto book = book_for_writing(owner);
+    if (!book) return platform::make_error(book.error());
+    auto& channels = (*book)->channels;
+    auto same = std::find_if(channels.begin(), channels.end(), [&](const Json& c) { return c["id"] == *id; });
+    if (same != channels.end()) {
         *same = std::move(channel);
         return platform::Status::success();
     }
-    if (channels_.size() >= max_channels)
+    if (channels.size() >= max_channels)
         return platform::make_error("too many notification channels (at most " + std::to_string(max_channels) + ")");
-    channels_.push_back(std::move(channel));
+    channels.push_back(std::move(channel));
     return platform::Status::success();
 }
 
-platform::Status ChannelBook::delete_channel(const Json& args) {
+platform::Status ChannelBook::delete_channel(const Owner& owner, const Json& args) {
     if (!args.is_object()) return platform::make_error("delete_channel needs an object with `id`");
     auto id = required_name(args, "id", "delete_channel");
     if (!id) return platform::make_error(id.error());
     std::lock_guard lock(mutex_);
-    std::erase_if(channels_, [&](const Json& c) { return c["id"] == *id; });
+    if (auto found = books_.find(key_of(owner)); found != books_.end())
+        std::erase_if(found->second.channels, [&](const Json& c) { return c["id"] == *id; });
     return platform::Status::success();
 }
 
-Json ChannelBook::list_channels() const {
+Json ChannelBook::list_channels(const Owner& owner) const {
     std::lock_guard lock(mutex_);
-    return Json(channels_);
+    const Book* book = find_book(owner);
+    return book ? Json(book->channels) : Json::array();
 }
 
-bool ChannelBook::has_channel(const std::string& id) const {
+bool ChannelBook::has_channel(const Owner& owner, const std::string& id) const {
     std::lock_guard lock(mutex_);
-    return std::any_of(channels_.begin(), channels_.end(), [&](const Json& c) { return c["id"] == id; });
+    const Book* book = find_book(owner);
+    return book && std::any_of(book->channels.begin(), book->channels.end(), [&](const Json& c) { return c["id"] == id; });
 }
 
-platform::Status ChannelBook::register_action_types(const Json& args) {
+platform::Status ChannelBook::register_action_types(const Owner& owner, const Json& args) {
     const Json* types = args.is_object() && args.contains("types") ? &args["types"] : nullptr;
     if (!types || !types->is_array()) return platform::make_error("register_action_types needs `types`, a list");
 
@@ -116,7 +144,8 @@ platform::Status ChannelBook::register_action_types(const Json& args) {
     }
 
     std::lock_guard lock(mutex_);
-    auto merged = action_types_;
+    const Book* existing = find_book(owner);
+    auto merged = existing ? existing->action_types : decltype(Book::action_types){};
     for (auto& [id, actions] : read) {
         auto same = std::find_if(merged.begin(), merged.end(), [&](const auto& type) { return type.first == id; });
         if (same != merged.end()) same->second = std::move(actions);
@@ -124,13 +153,17 @@ platform::Status ChannelBook::register_action_types(const Json& args) {
     }
     if (merged.size() > max_action_types)
         return platform::make_error("too many action types (at most " + std::to_string(max_action_types) + ")");
-    action_types_ = std::move(merged);
+    auto book = book_for_writing(owner);
+    if (!book) return platform::make_error(book.error());
+    (*book)->action_types = std::move(merged);
     return platform::Status::success();
 }
 
-std::optional<std::vector<Action>> ChannelBook::actions_of(const std::string& type_id) const {
+std::optional<std::vector<Action>> ChannelBook::actions_of(const Owner& owner, const std::string& type_id) const {
     std::lock_guard lock(mutex_);
-    for (const auto& [id, actions] : action_types_)
+    const Book* book = find_book(owner);
+    if (!book) return std::nullopt;
+    for (const auto& [id, actions] : book->action_types)
         if (id == type_id) return actions;
     return std::nullopt;
 }

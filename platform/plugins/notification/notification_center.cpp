@@ -32,18 +32,18 @@ void NotificationCenter::attach(const platform::AppHandle& app) {
 platform::Result<std::int64_t> NotificationCenter::show(const NotificationRequest& request,
                                                         const platform::CallSource& source) {
     BusNotification message;
-    if (!request.channel_id.empty() && !channels_.has_channel(request.channel_id))
+    Owner owner = Owner::of(source);
+    if (!request.channel_id.empty() && !channels_.has_channel(owner, request.channel_id))
         return platform::make_error("no notification channel \"" + request.channel_id +
                                     "\"; create it with create_channel first");
     if (!request.action_type_id.empty()) {
-        auto actions = channels_.actions_of(request.action_type_id);
+        auto actions = channels_.actions_of(owner, request.action_type_id);
         if (!actions)
             return platform::make_error("no action type \"" + request.action_type_id +
                                         "\"; register it with register_action_types first");
         for (const auto& action : *actions) message.actions.emplace_back(action.id, action.title);
     }
 
-    Owner owner = Owner::of(source);
     std::filesystem::path icon_file;
     IconSource icon = choose_icon(request.icon, source);
     if (icon.kind == IconSource::Kind::web) {

@@ -16,6 +16,8 @@
 //   get_active, get_pending                         -> [{id, title, body, tag?, ...}, ...]
 //       (nothing is ever scheduled here: pending and active are both what is shown and open)
 //   create_channel {id, name, ...}, delete_channel {id}  -> null;  list_channels -> [channel, ...]
+//       (each page has its own channels and action types: the application's own pages share
+//        theirs, a site keeps its own per web view and origin)
 //   register_action_types {types: [{id, actions: [{id, title}]}]}  -> null
 //   register_listener {event: "actionPerformed" | "notification"}  -> null; the events then go to
 //       the calling web view as "notification://action-performed" {id, actionId} and
@@ -129,10 +131,12 @@ public:
         }
         if (operation == "get_active" || operation == "get_pending")
             return resolve(call, center_->open_notifications(Owner::of(call.source())));
-        if (operation == "create_channel") return answer(call, center_->channels().create_channel(args));
-        if (operation == "delete_channel") return answer(call, center_->channels().delete_channel(args));
-        if (operation == "list_channels") return resolve(call, center_->channels().list_channels());
-        if (operation == "register_action_types") return answer(call, center_->channels().register_action_types(args));
+        const Owner caller = Owner::of(call.source());
+        if (operation == "create_channel") return answer(call, center_->channels().create_channel(caller, args));
+        if (operation == "delete_channel") return answer(call, center_->channels().delete_channel(caller, args));
+        if (operation == "list_channels") return resolve(call, center_->channels().list_channels(caller));
+        if (operation == "register_action_types")
+            return answer(call, center_->channels().register_action_types(caller, args));
         if (operation == "register_listener") {
             auto event = args.is_object() ? optional_text(args, "event", "register_listener")
                                           : platform::Result<std::optional<std::string>>(std::nullopt);
