@@ -28,6 +28,11 @@ Result<Json> parse_json_text(std::string_view text) {
     } catch (const Json::parse_error& error) {
         if (too_deep) return make_error(too_deep_text());
         return make_error("not JSON text (syntax error at byte " + std::to_string(error.byte) + ")");
+    } catch (const Json::out_of_range&) {
+        // "1e999": a number beyond what a double holds.
+        return make_error("not JSON text (a number out of range)");
+    } catch (const Json::exception&) {
+        return make_error("not JSON text");
     }
     if (too_deep) return make_error(too_deep_text());
     return value;

@@ -103,6 +103,7 @@ TEST(ParseJsonText, SaysWhereATextStopsBeingJson) {
         {"{\"apps\": ", "not JSON text (syntax error at byte 10)"},
         {"[1, 2] x", "not JSON text (syntax error at byte 8)"},
         {"\"\xff\"", "not JSON text (syntax error at byte 2)"},
+        {"{\"notes\": 55e5555555555}", "not JSON text (a number out of range)"},
     };
     for (const auto& [text, error] : refused) {
         auto read = platform::parse_json_text(text);

@@ -200,7 +200,7 @@ TEST_F(StorePlugin, AFileThatCannotBeReadIsMovedAsideAndNeverOverwritten) {
     // Valid JSON nested 100,000 levels deep included: read, it would crash the program at every start.
     const std::string too_deep = "{\"apps\": " + std::string(100000, '[') + std::string(100000, ']') + "}";
     for (const std::string& broken : {std::string("{\"apps\": "), std::string("[1, 2, 3]"), std::string("\"text\""),
-                                      std::string(), std::string("\xff\xfe{}"), too_deep}) {
+                                      std::string(), std::string("\xff\xfe{}"), std::string("{\"apps\": 1e999}"), too_deep}) {
         SCOPED_TRACE(::testing::PrintToString(broken.substr(0, 20)));
         TemporaryHomes homes;
         fs::path file = homes.data_directory() / ".quenda.bin";
@@ -212,7 +212,9 @@ TEST_F(StorePlugin, AFileThatCannotBeReadIsMovedAsideAndNeverOverwritten) {
         std::string diagnostics = ::testing::internal::GetCapturedStderr();
         EXPECT_EQ(app.value("store:length", {{"rid", rid}}), 0) << "the store starts empty";
         EXPECT_NE(diagnostics.find("moved aside"), std::string::npos) << diagnostics;
-        if (broken == too_deep) EXPECT_NE(diagnostics.find("nested deeper than 512 levels"), std::string::npos) << diagnostics;
+        if (broken == too_deep) {
+            EXPECT_NE(diagnostics.find("nested deeper than 512 levels"), std::string::npos) << diagnostics;
+        }
 
         auto files = files_in(homes.data_directory());
         ASSERT_EQ(files.size(), 1u);

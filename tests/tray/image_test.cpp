@@ -115,6 +115,51 @@ TEST_F(Images, BadBytesAndSizesAreRefused) {
     EXPECT_EQ(not_image.rfind("cannot decode the image: ", 0), 0u) << not_image;
 }
 
+// Files that declare gigabytes of pixels (or of header) in a few bytes are refused by what they
+// declare, before a decoder sets any memory aside; the replay of tests/fuzz/reproducers/image
+// runs them under an allocation cap as well.
+TEST_F(Images, ImagesThatDeclareTooMuchAreRefusedBeforeDecoding) {
+    const fs::path reproducers = fs::path(QUENDA_SOURCE_DIR) / "tests/fuzz/reproducers/image";
+    const std::string too_large = "cannot decode the image: images larger than 8192 x 8192 pixels are not taken";
+    const std::pair<const char*, std::string> cases[] = {
+        {"gif-screen-28009x26465.gif", too_large},
+        {"gif-frame-beyond-small-screen.gif", too_large},
+        {"tga-64256x45186.tga", too_large},
+        {"ico-with-png-of-40000x40000.ico", too_large},
+        {"ico-with-bmp-of-40000x40000.ico", too_large},
+        {"bmp-header-of-3-7-gb.bmp", "cannot decode the image: the BMP header is broken or cut short"},
+        {"bmp-pixels-beyond-the-file.bmp", "cannot decode the image: the BMP header is broken or cut short"},
+    };
+    for (const auto& [file, expected] : cases)
+        EXPECT_EQ(refusal("image:from_bytes", {{"bytes", base64(file_bytes(reproducers / file))}}), expected) << file;
+
+    // More bytes than any image may have.
+    std::vector<std::uint8_t> huge = file_bytes(logo_);
+    huge.resize(32 * 1024 * 1024 + 1);
+    EXPECT_EQ(refusal("image:from_bytes", {{"bytes", base64(huge)}}),
+              "cannot decode the image: images of more than 32 MiB are not taken");
+}
+
+// The formats whose declared size is read decode; the others are refused as unknown.
+TEST_F(Images, SmallImagesOfEveryFormatTakenDecode) {
+    const fs::path seeds = fs::path(QUENDA_SOURCE_DIR) / "tests/fuzz/seeds/image";
+    const std::pair<const char*, Json> cases[] = {
+        {"tiny.png", {{"width", 2}, {"height", 2}}}, {"tiny.jpg", {{"width", 4}, {"height", 3}}},
+        {"tiny.gif", {{"width", 1}, {"height", 1}}}, {"tiny.bmp", {{"width", 2}, {"height", 2}}},
+        {"tiny.ico", {{"width", 2}, {"height", 2}}}, {"png-picture.ico", {{"width", 4}, {"height", 3}}},
+        {"tiny.tga", {{"width", 2}, {"height", 2}}},
+    };
+    for (const auto& [file, size] : cases) {
+        auto answer = call("image:from_bytes", {{"bytes", base64(file_bytes(seeds / file))}});
+        ASSERT_TRUE(answer.resolved) << file << ": " << answer.message;
+        EXPECT_EQ(size_of(answer.value), size) << file;
+    }
+    for (const std::string& other : {std::string("P6\n1 1\n255\n\x10\x20\x30"), std::string("/* XPM */\nstatic char *x[] = {\"1 1 1 1\", \"a c #000000\", \"a\"};")}) {
+        EXPECT_EQ(refusal("image:from_bytes", {{"bytes", base64(std::vector<std::uint8_t>(other.begin(), other.end()))}}),
+                  "cannot decode the image: the data is not an image of a known format");
+    }
+}
+
 TEST_F(Images, FilesAreReadOnlyFromTheProgramsOwnFolders) {
     fs::create_directories(data_dir_ / "icons/deep");
     fs::copy_file(logo_, data_dir_ / "icons/deep/logo.png");

@@ -129,6 +129,13 @@ Result<ImageHeader> dib_header(Bytes b, std::size_t at, const char* format, bool
                        static_cast<std::uint32_t>(height)};
 }
 
+// The file header says where the pixels begin; the decoder keeps everything up to there, so
+// that place must lie within the file.
+Result<ImageHeader> bmp_header(Bytes b) {
+    if (b.size() < 14 || le32(b, 10) > b.size()) return broken("BMP");
+    return dib_header(b, 14, "bmp", false);
+}
+
 // An icon file of one BMP picture (image_ico.hpp): the directory entry, then the picture.
 Result<ImageHeader> ico_header(Bytes b) {
     if (b.size() < 22) return broken("ICO");
@@ -155,7 +162,7 @@ Result<ImageHeader> read_image_header(std::span<const std::uint8_t> bytes) {
     if (starts_with(bytes, {0xFF, 0xD8, 0xFF})) return jpeg_header(bytes);
     if (starts_with(bytes, {'G', 'I', 'F', '8', '7', 'a'}) || starts_with(bytes, {'G', 'I', 'F', '8', '9', 'a'}))
         return gif_header(bytes);
-    if (starts_with(bytes, {'B', 'M'})) return bytes.size() < 14 ? broken("BMP") : dib_header(bytes, 14, "bmp", false);
+    if (starts_with(bytes, {'B', 'M'})) return bmp_header(bytes);
     if (looks_like_ico(bytes)) return ico_header(bytes);
     if (looks_like_tga(bytes)) return tga_header(bytes);
     return make_error(unknown_format);

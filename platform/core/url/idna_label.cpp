@@ -175,8 +175,11 @@ Result<std::string> label_to_ascii(std::string_view label) {
     if (text.find('\0') != std::string::npos) return make_error("a host name cannot contain a NUL character");
     const auto direct = run_idn2(text);
     if (direct.rc == IDN2_OK) return direct.ascii;
-    const bool fallback_may_help =
-        direct.rc == IDN2_DISALLOWED || direct.rc == IDN2_2HYPHEN || direct.rc == IDN2_HYPHEN_STARTEND;
+    // libidn2's Punycode takes letters, digits and hyphens only, where Punycode itself takes any
+    // ASCII: an encoded label with a symbol ("xn--a+b-...") is read by the fallback below too.
+    const bool fallback_may_help = direct.rc == IDN2_DISALLOWED || direct.rc == IDN2_2HYPHEN ||
+                                   direct.rc == IDN2_HYPHEN_STARTEND ||
+                                   (direct.rc == IDN2_PUNYCODE_BAD_INPUT && label.starts_with("xn--"));
     if (!fallback_may_help) return refusal(label, direct.rc);
 
     if (label.starts_with("xn--")) {

@@ -146,10 +146,10 @@ platform::Status ChannelBook::register_action_types(const Owner& owner, const Js
     std::lock_guard lock(mutex_);
     const Book* existing = find_book(owner);
     auto merged = existing ? existing->action_types : decltype(Book::action_types){};
-    for (auto& [id, actions] : read) {
-        auto same = std::find_if(merged.begin(), merged.end(), [&](const auto& type) { return type.first == id; });
-        if (same != merged.end()) same->second = std::move(actions);
-        else merged.emplace_back(id, std::move(actions));
+    for (auto& type : read) {
+        auto same = std::find_if(merged.begin(), merged.end(), [&](const auto& known) { return known.first == type.first; });
+        if (same != merged.end()) same->second = std::move(type.second);
+        else merged.push_back(std::move(type));
     }
     if (merged.size() > max_action_types)
         return platform::make_error("too many action types (at most " + std::to_string(max_action_types) + ")");
