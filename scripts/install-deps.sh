@@ -10,7 +10,7 @@ packages=(
   libpng-dev libgdk-pixbuf-2.0-dev minisign desktop-file-utils
   libglib2.0-dev dbus
 )
-if [ "${1:-}" = "--desktop" ] || [ "${1:-}" = "--all" ]; then
+if [ "${1:-}" = "--desktop" ] || [ "${1:-}" = "--all" ] || [ "${1:-}" = "--fuzz" ]; then
   packages+=(libgtk-3-dev libwebkit2gtk-4.1-dev libx11-dev libxi-dev libxrandr-dev libxtst-dev libayatana-appindicator3-dev xvfb xdotool xclip openbox chromium)
   # The change log and the FAQ begin their lines with emoji, which show as blanks without an emoji font.
   packages+=(fonts-noto-color-emoji)
@@ -18,6 +18,10 @@ if [ "${1:-}" = "--desktop" ] || [ "${1:-}" = "--all" ]; then
   packages+=(weston)
   # The Windows cross-build of the native host and its tests under Wine.
   packages+=(g++-mingw-w64-x86-64-posix wine64)
+fi
+# scripts/fuzz.sh: clang with the libFuzzer and sanitizer runtimes.
+if [ "${1:-}" = "--fuzz" ]; then
+  packages+=(clang-14 libclang-rt-14-dev)
 fi
 
 # The interface is built with Node.js and npm, which the machine provides (not installed here).
