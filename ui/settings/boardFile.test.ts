@@ -119,6 +119,7 @@ describe.skipIf(!haveChromium)('import', { timeout: 60_000 }, () => {
     ['a pin that is not a flag', JSON.stringify({ groups: [{ id: 'a', name: 'A', icon: '', webapps: [{ ...webapp, isTop: 'yes' }] }] }), 'This file is not a Quenda board export; the board was not changed.'],
     ['a javascript: link', JSON.stringify({ groups: [{ id: 'a', name: 'A', icon: '', webapps: [{ ...webapp, url: 'javascript:alert(1)' }] }] }), 'The file holds a link that is not an http(s) address; the board was not changed.'],
     ['a file: link', JSON.stringify({ groups: [{ id: 'a', name: 'A', icon: '', webapps: [{ ...webapp, url: 'file:///etc/passwd' }] }] }), 'The file holds a link that is not an http(s) address; the board was not changed.'],
+    ['a webapp with a value nested 600 levels deep', JSON.stringify({ groups: [{ id: 'a', name: 'A', icon: '', webapps: [{ ...webapp, extra: null }] }] }).replace('null', '['.repeat(600) + ']'.repeat(600)), 'This file is not a Quenda board export; the board was not changed.'],
   ];
 
   it('refuses a bad file with a message and leaves the board as it was', async () => {

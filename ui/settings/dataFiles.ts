@@ -2,6 +2,7 @@
 // downloaded afresh whenever the settings sheet opens; a download that fails, or whose text is
 // not a file of its kind, is replaced by the copy the program carries. Their texts are shown as
 // plain text, never as markup.
+import { parseJsonText } from '../app/jsonText';
 import { logger } from '../app/logger';
 import { builtinFaqText, builtinVersionText } from '../builtin';
 import { downloadBase } from '../data/serverSelector';
@@ -38,7 +39,7 @@ function isLocalTexts(value: unknown): value is LocalTexts {
 
 function parseJson(text: string): unknown {
   try {
-    return JSON.parse(text);
+    return parseJsonText(text);
   } catch {
     return undefined;
   }

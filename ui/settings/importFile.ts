@@ -2,6 +2,7 @@
 // a file that is not JSON, has no list of groups, or holds a record the board cannot show is
 // refused as a whole, so a bad file never replaces a good board. Links must be http or https
 // (a javascript: or file: link must never reach a web view or the system browser).
+import { parseJsonText } from '../app/jsonText';
 import type { Group, Webapp } from '../data/types';
 import { isWebLink } from '../data/webLink';
 
@@ -79,7 +80,7 @@ function groupProblem(group: unknown, where: string, seen: Set<string>): ImportP
 export function readImportFile(text: string): ImportResult {
   let value: unknown;
   try {
-    value = JSON.parse(text);
+    value = parseJsonText(text);
   } catch (error) {
     return { ok: false, problem: { kind: 'notJson', detail: String(error) } };
   }

@@ -27,10 +27,10 @@ Json read_list(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
     std::stringstream text;
     text << in.rdbuf();
-    Json list = Json::parse(text.str(), nullptr, false);
-    if (list.is_discarded() || !list.is_object() || !list.contains("folders") || !list["folders"].is_object())
+    auto list = platform::parse_json_text(text.str());
+    if (!list || !list->is_object() || !list->contains("folders") || !(*list)["folders"].is_object())
         return Json::object();
-    return list["folders"];
+    return (*list)["folders"];
 }
 
 }  // namespace
