@@ -4,6 +4,10 @@
 #
 #   scripts/fuzz.sh TARGET SECONDS
 #
+# It needs the Debian packages clang-14 and libclang-rt-14-dev (libFuzzer and the sanitizer
+# runtimes), which scripts/install-deps.sh --fuzz installs. FUZZ_JOBS sets how many compilers
+# the build runs at once (all cores by default).
+#
 # Targets: url page_call store_file update_manifest image base64 utf8 shortcut file_scope.
 # The run starts from tests/fuzz/reproducers/TARGET and tests/fuzz/seeds/TARGET and keeps what it
 # learns in build-fuzz/corpus/TARGET; a finding (crash-*, oom-*, timeout-*) lands in
@@ -20,13 +24,17 @@ if [ ! -f "tests/fuzz/targets/$target.cpp" ]; then
 fi
 
 scripts/install-deps.sh --fuzz
+if ! command -v clang++-14 >/dev/null 2>&1; then
+  echo "fuzz: clang++-14 is missing; install the Debian packages clang-14 and libclang-rt-14-dev" >&2
+  exit 1
+fi
 build_dir=${FUZZ_BUILD_DIR:-build-fuzz}
 mkdir -p "$build_dir"
 if [ ! -f "$build_dir/CMakeCache.txt" ]; then
   CC=clang-14 CXX=clang++-14 cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUENDA_FUZZ=ON \
     -DQUENDA_BUILD_BENCH=OFF >"$build_dir/configure.log" 2>&1 || { cat "$build_dir/configure.log"; exit 1; }
 fi
-if ! cmake --build "$build_dir" --target "fuzz_$target" -j "$(nproc)" >"$build_dir/build-$target.log" 2>&1; then
+if ! cmake --build "$build_dir" --target "fuzz_$target" -j "${FUZZ_JOBS:-$(nproc)}" >"$build_dir/build-$target.log" 2>&1; then
   grep -E 'error|Error' "$build_dir/build-$target.log" | head -n 40
   echo "fuzz: the build failed; the whole log is in $build_dir/build-$target.log" >&2
   exit 1
