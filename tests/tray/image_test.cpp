@@ -129,6 +129,8 @@ TEST_F(Images, ImagesThatDeclareTooMuchAreRefusedBeforeDecoding) {
         {"ico-with-bmp-of-40000x40000.ico", too_large},
         {"bmp-header-of-3-7-gb.bmp", "cannot decode the image: the BMP header is broken or cut short"},
         {"bmp-pixels-beyond-the-file.bmp", "cannot decode the image: the BMP header is broken or cut short"},
+        // A colour count of 3.6 billion: the icon decoder would set 1.5 GB aside for the table.
+        {"ico-colour-table-of-1-5-gb.ico", "cannot decode the image: the ICO header is broken or cut short"},
     };
     for (const auto& [file, expected] : cases)
         EXPECT_EQ(refusal("image:from_bytes", {{"bytes", base64(file_bytes(reproducers / file))}}), expected) << file;

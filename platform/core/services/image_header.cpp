@@ -108,12 +108,19 @@ Result<ImageHeader> gif_header(Bytes b) {
 }
 
 // The header's own length says which kind of header follows; the decoder reads that many
-// bytes, so only the lengths of real BMP headers are taken.
+// bytes, so only the lengths of real BMP headers are taken. So does the colour table after it:
+// the decoders set aside as many bytes as the header's colour count asks for, so the table it
+// declares must lie within the file.
 Result<ImageHeader> dib_header(Bytes b, std::size_t at, const char* format, bool icon) {
-    if (at + 4 > b.size()) return broken(format);
+    const char* name = icon ? "ICO" : "BMP";
+    if (at + 4 > b.size()) return broken(name);
     const std::uint32_t size = le32(b, at);
     static constexpr std::array<std::uint32_t, 8> known = {12, 16, 40, 52, 56, 64, 108, 124};
-    if (std::find(known.begin(), known.end(), size) == known.end() || at + size > b.size()) return broken(format);
+    if (std::find(known.begin(), known.end(), size) == known.end() || at + size > b.size()) return broken(name);
+    if (size >= 36) {
+        const std::uint64_t colour_table = std::uint64_t{le32(b, at + 32)} * 4;
+        if (at + size + colour_table > b.size()) return broken(name);
+    }
     std::int64_t width, height;
     if (size == 12) {
         width = le16(b, at + 4);
@@ -122,7 +129,7 @@ Result<ImageHeader> dib_header(Bytes b, std::size_t at, const char* format, bool
         width = static_cast<std::int32_t>(le32(b, at + 4));
         height = static_cast<std::int32_t>(le32(b, at + 8));
     }
-    if (width < 0 || height == INT32_MIN) return broken(format);
+    if (width < 0 || height == INT32_MIN) return broken(name);
     height = std::llabs(height);
     if (icon) height /= 2;  // an icon's picture holds its colours and its mask, one above the other
     return ImageHeader{format, static_cast<std::uint32_t>(std::min<std::int64_t>(width, UINT32_MAX)),
