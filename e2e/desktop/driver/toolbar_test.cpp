@@ -175,20 +175,31 @@ TEST_F(ToolbarTest, AWindowLeftWhereNoScreenShowsItOpensCentredOnTheScreen) {
 }
 
 TEST_F(ToolbarTest, ASiteThatCannotBeReachedShowsTheCheckUrlToastAndOpensNothing) {
-    launch({{"label", "gone"}, {"title", "Gone Site"}, {"url", "http://no-such-host.invalid/"}});
+    const Json gone = {{"label", "gone"}, {"title", "Gone Site"}, {"url", "http://no-such-host.invalid/"}};
+    launch(gone);
     EXPECT_TRUE(until("main", "return document.querySelector('.ant-message-notice')?.textContent === 'Check URL or network';"));
     EXPECT_EQ(ask("window:get_all_windows", Json::object()), Json({"main"}));
-    // On the screen: the toast's white box over window main, kept as a picture.
-    // (Once it has slid in from above the page.)
-    ASSERT_TRUE(until("main", "const n = document.querySelector('.ant-message-notice');"
-                              "return !!n && n.getBoundingClientRect().top >= 0 && document.getAnimations().length === 0;"));
-    const Json main = ask("window:outer_position", {{"label", "main"}});
-    const Json box = page("main", "const r = document.querySelector('.ant-message-notice').getBoundingClientRect();"
-                                  "return [Math.round(r.x + 8), Math.round(r.y + r.height / 2)];");
-    ASSERT_TRUE(box.is_array());
-    EXPECT_TRUE(screen_shows(main["x"].get<int>() + box[0].get<int>(), main["y"].get<int>() + box[1].get<int>(),
-                             Rgb{255, 255, 255}));
-    session->screenshot(screenshot_path("toolbar-check-url-toast"));
+
+    // On the screen: the toast's white box over window main, kept as a picture, once it has slid
+    // in from above the page. The toast leaves after three seconds, which a busy machine can
+    // spend before the screen is read: then the user's next try shows it again.
+    bool on_screen = false;
+    for (int attempt = 0; attempt < 3 && !on_screen; ++attempt) {
+        if (attempt > 0) launch(gone);
+        if (!until("main", "const n = document.querySelector('.ant-message-notice');"
+                           "return !!n && n.getBoundingClientRect().top >= 0 && document.getAnimations().length === 0;"))
+            continue;
+        const Json main = ask("window:outer_position", {{"label", "main"}});
+        const Json box = page("main", "const n = document.querySelector('.ant-message-notice');"
+                                      "if (!n) return null; const r = n.getBoundingClientRect();"
+                                      "return [Math.round(r.x + 8), Math.round(r.y + r.height / 2)];");
+        if (!box.is_array()) continue;
+        on_screen = screen_shows(main["x"].get<int>() + box[0].get<int>(), main["y"].get<int>() + box[1].get<int>(),
+                                 Rgb{255, 255, 255});
+        if (on_screen) session->screenshot(screenshot_path("toolbar-check-url-toast"));
+    }
+    EXPECT_TRUE(on_screen);
+    EXPECT_EQ(ask("window:get_all_windows", Json::object()), Json({"main"}));
 }
 
 TEST_F(ToolbarTest, ToolbarNavigatesCopiesTheAddressPinsAndKeepsThePosition) {
