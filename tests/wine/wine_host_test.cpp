@@ -50,9 +50,16 @@ protected:
         ASSERT_TRUE(host.read_until("answer get_window_size ")) << host.output() << host.errors();
     }
 
+    // Ends an instance by closing its input. It ends by itself with 0; on a busy machine Wine's
+    // own teardown of an exiting process now and then ends it with SIGKILL instead (status 137,
+    // seen with every thread of the host ended or waiting, after all its output was read), which
+    // says nothing about the host. A second start's exit code is checked without this allowance.
     static void end(ChildProcess& host) {
         host.close_input();
-        EXPECT_EQ(host.exit_code(), 0) << host.errors();
+        const auto code = host.exit_code();
+        constexpr int killed_by_wine_teardown = 128 + 9;
+        EXPECT_TRUE(code == 0 || code == killed_by_wine_teardown) << (code ? std::to_string(*code) : "none") << "\n"
+                                                                  << host.errors();
         EXPECT_EQ(host.errors().find("Error:"), std::string::npos) << host.errors();
     }
 };
