@@ -20,7 +20,7 @@ import { presetUserAgent, sizeOptions, userAgentOptions } from './presetOptions'
 import { addWebapp, editWebapp } from './saveWebapp';
 import * as tileActions from './tileActions';
 import { WebappEditorDialog, type EditorTab } from './WebappEditorDialog';
-import { checkWebappForm, defaultFormValues, formValuesOf, startGroup, type WebappFormValues } from './webappForm';
+import { checkWebappForm, defaultFormValues, formValuesOf, offeredGroups, startGroup, type WebappFormValues } from './webappForm';
 
 export const lastGroupKey = 'quenda-last-group';
 
@@ -61,9 +61,11 @@ export function useWebappEditor({ categories, getApps, setGroups }: WebappEditor
   useLocalStorageState<number>(faviconTimeKey, Date.now());
 
   const groupChoices = Array.isArray(customCategories) ? customCategories : categories;
+  // The group of the webapp being edited, which stays on offer even where the board hides it.
+  const [editedGroup, setEditedGroup] = useState<string | undefined>(undefined);
   const categoryOptions = useMemo(
-    () => groupChoices.map((option) => ({ value: option.value, label: t(option.label) || option.label })),
-    [groupChoices, t],
+    () => offeredGroups(groupChoices, editedGroup).map((option) => ({ value: option.value, label: t(option.label) || option.label })),
+    [groupChoices, editedGroup, t],
   );
   const sizes = useMemo(sizeOptions, []);
   const userAgents = useMemo(userAgentOptions, []);
@@ -116,6 +118,7 @@ export function useWebappEditor({ categories, getApps, setGroups }: WebappEditor
       setLastGroup(category);
       void messageApi.warning(t('lastGroupMissing'));
     }
+    setEditedGroup(undefined);
     fill(defaultFormValues(category, presetUserAgent(defaultUserAgentKey)));
     begin(false);
   }, [begin, fill, groupChoices, messageApi, setLastGroup, t]);
@@ -128,6 +131,7 @@ export function useWebappEditor({ categories, getApps, setGroups }: WebappEditor
       logger.info('【编辑】find webapp', webapp, groupId, label);
       if (!webapp) return;
       previousGroupRef.current = groupId;
+      setEditedGroup(groupId);
       fill(formValuesOf(webapp, groupId, presetUserAgent, defaults()));
       begin(true);
       logger.info('【编辑】webapp end');

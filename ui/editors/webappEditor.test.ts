@@ -30,6 +30,9 @@ const workId = '5d1b6c4e-3f0a-4c8e-8b2e-1e9a7c3d2f10';
 
 function board(): Group[] {
   return [
+    // The search engines: a group the board keeps out of sight, and first, as the catalogue
+    // seeds it.
+    { id: 'search', name: 'search', icon: 'search', webapps: [{ label: 'bing', title: 'Bing', url: 'https://www.bing.com/search?q={{search}}' }] },
     {
       id: 'featured',
       name: 'featured',
@@ -263,6 +266,54 @@ describe.skipIf(!haveChromium)('webapp editor', { timeout: 30_000 }, () => {
     expect(added.icon).toBe(`${site.origin}/mine.svg`);
   });
 
+  it('refuses a custom size whose width was emptied, keeping the stored size', async () => {
+    const groups = board();
+    groups[2].webapps[0] = { ...groups[2].webapps[0], size: 'CustomResponse', width: '500', height: '600' };
+    const { page } = await start({ groups });
+    const before = JSON.stringify(stored(current!));
+    await call(page, 'handleEdit', workId, 'u1');
+    const width = dialog(page).getByPlaceholder('Width');
+    await expect.poll(() => width.inputValue()).toBe('500');
+    await width.fill('');
+    await save(page);
+    expect(await toast(page)).toBe('Please enter the width and height');
+    expect(await dialog(page).isVisible()).toBe(true);
+    expect(JSON.stringify(stored(current!))).toBe(before);
+  });
+
+  it('offers only the groups the board shows, and an edited search engine stays in the search group', async () => {
+    const { page } = await start();
+    await call(page, 'showModal');
+    await dialog(page).waitFor();
+    await field(page, 'Category').click();
+    const offered = page.locator('.ant-select-dropdown:visible .ant-select-item-option');
+    await offered.first().waitFor();
+    expect(await offered.allTextContents()).toEqual(['Featured', 'Work']);
+    await page.keyboard.press('Escape');
+    // A site saved with the default group lands where the board shows it.
+    await field(page, 'Link').fill(`${site.origin}/app`);
+    await field(page, 'Name').fill('Shown');
+    await save(page);
+    await closed(page);
+    expect(groupOf(stored(current!), 'featured').webapps.at(-1)!.title).toBe('Shown');
+    expect(groupOf(stored(current!), 'search').webapps.map((w) => w.label)).toEqual(['bing']);
+
+    await call(page, 'handleEdit', 'search', 'bing');
+    expect(await dialog(page).locator('.ant-select-content').first().textContent()).toBe('Search');
+    await field(page, 'Name').fill('Bing Search');
+    await save(page);
+    await closed(page);
+    expect(groupOf(stored(current!), 'search').webapps).toMatchObject([{ label: 'bing', title: 'Bing Search' }]);
+  });
+
+  it('takes a remembered search group for the first shown one, without a warning', async () => {
+    const { page } = await start({ storage: { 'quenda-last-group': JSON.stringify('search') } });
+    await call(page, 'showModal');
+    await dialog(page).waitFor();
+    expect(await dialog(page).locator('.ant-select-content').first().textContent()).toBe('Featured');
+    expect(await page.locator('.ant-message-notice').count()).toBe(0);
+  });
+
   it('falls back to the first group when the remembered one is gone, and says so', async () => {
     const { page } = await start({ storage: { 'quenda-last-group': JSON.stringify('deleted-group') } });
     await call(page, 'showModal');
@@ -318,7 +369,7 @@ describe.skipIf(!haveChromium)('group editor', { timeout: 30_000 }, () => {
 
   it('edits a catalogue group as the board shows it, keeping its word icon, and deletes a group after asking', async () => {
     const { page } = await start();
-    await editGroup(page, board()[0]);
+    await editGroup(page, board()[1]);
     expect(await groupDialog(page).locator('.ant-modal-title').textContent()).toBe('Edit Group Name');
     // The translated name; the word icon is no address and shows as an empty field.
     expect(await groupDialog(page).getByLabel('Name').inputValue()).toBe('Featured');
@@ -327,13 +378,13 @@ describe.skipIf(!haveChromium)('group editor', { timeout: 30_000 }, () => {
     await groupDialog(page).waitFor({ state: 'hidden' });
     expect(groupOf(stored(current!), 'featured')).toMatchObject({ name: 'Featured', icon: 'featured' });
 
-    await editGroup(page, board()[1]);
+    await editGroup(page, board()[2]);
     await groupDialog(page).getByRole('button', { name: 'Delete' }).click();
     const confirm = page.locator('.ant-modal-confirm');
     expect(await confirm.locator('.ant-modal-confirm-title').textContent()).toBe('Delete Group');
     expect(await confirm.locator('.ant-modal-confirm-content').textContent()).toBe('Are you sure you want to delete the group?');
     await confirm.getByRole('button', { name: 'OK' }).click();
     await groupDialog(page).waitFor({ state: 'hidden' });
-    expect(stored(current!).groups.map((group) => group.id)).toEqual(['featured']);
+    expect(stored(current!).groups.map((group) => group.id)).toEqual(['search', 'featured']);
   });
 });

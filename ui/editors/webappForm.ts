@@ -5,6 +5,7 @@
 import { siteIconUrl } from '../data/favicon';
 import type { CategoryOption, Webapp } from '../data/types';
 import { isWebLink } from '../data/webLink';
+import { searchGroupId } from '../home/board/visibility';
 import type { TextKey } from '../i18n/tables';
 import { customSizeKey, customUserAgentKey, defaultSizeKey, defaultUserAgentKey } from '../launcher';
 
@@ -21,9 +22,10 @@ export interface WebappFormValues {
   uaType: string;
   useragent: string;
   size: string;
-  // Logical pixels, as the decimal text typed; used only with the custom size.
-  width: string;
-  height: string;
+  // Logical pixels, as the decimal text typed (null once a typed number is erased); used only
+  // with the custom size.
+  width: string | null;
+  height: string | null;
   opacity: number;
   jsScript: string;
   accountMultiLabel: string;
@@ -51,18 +53,29 @@ export function defaultFormValues(category: string, defaultUserAgent: string): W
   };
 }
 
-// The group a new webapp starts in: the one chosen last, or the first group while none was
-// chosen. A remembered group that has gone since is replaced by the first one (`fellBack`), so
-// the user is told instead of meeting a dialog that cannot save.
-export function startGroup(lastGroup: string, categories: readonly CategoryOption[]): { category: string; fellBack: boolean } {
-  const first = categories[0]?.value ?? '';
-  if (lastGroup === '') return { category: first, fellBack: false };
-  if (categories.some((option) => option.value === lastGroup)) return { category: lastGroup, fellBack: false };
-  return { category: first, fellBack: first !== '' };
+// The groups the editor offers: those the board shows, so a saved site is seen on the board and
+// found by the search. The search group stays out of sight (its tiles are the engine list), so it
+// is offered only while a webapp of its own is edited, which then keeps its group.
+export function offeredGroups(categories: readonly CategoryOption[], editedGroup?: string): CategoryOption[] {
+  return categories.filter((option) => option.value !== searchGroupId || editedGroup === searchGroupId);
 }
 
-function blank(text: string | undefined): boolean {
-  return text === undefined || text === '';
+// The group a new webapp starts in: the one chosen last, or the first offered group while none
+// was chosen. A remembered group that is not offered is replaced by the first one; when it has
+// gone from the board since (`fellBack`), the user is told instead of meeting a dialog that
+// cannot save.
+export function startGroup(lastGroup: string, categories: readonly CategoryOption[]): { category: string; fellBack: boolean } {
+  const offered = offeredGroups(categories);
+  const first = offered[0]?.value ?? '';
+  if (lastGroup === '') return { category: first, fellBack: false };
+  if (offered.some((option) => option.value === lastGroup)) return { category: lastGroup, fellBack: false };
+  const gone = !categories.some((option) => option.value === lastGroup);
+  return { category: first, fellBack: gone && first !== '' };
+}
+
+// An emptied number field gives null, not the empty text: it is as empty as one never filled.
+function blank(text: string | null | undefined): boolean {
+  return text === undefined || text === null || text === '';
 }
 
 // The first check the form fails, as the text key of its message; null when it may be saved.
