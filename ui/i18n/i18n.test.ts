@@ -23,7 +23,7 @@ const keys =
   'shortcutInUse autoBackupFailed updateFailed ' +
   'lastGroupMissing groupNotFound startWithSystemFailed shortcutNeedsModifier shortcutKeyNotSupported exportFailed ' +
   'importFailed importInvalidFile importBadLink importScriptsTitle importScriptsConfirm importWithScripts ' +
-  'importWithoutScripts';
+  'importWithoutScripts importChangedWebapps';
 
 type I18nModule = typeof import('./i18n');
 

@@ -1,6 +1,7 @@
 // The last row of the general panel: reset the board to the catalogue, and import or export the
 // board as a file. Import and export show that they are busy while they run, and tell the user
-// when they fail; a file that does not pass the checks leaves the board as it was.
+// when they fail; a file that does not pass the checks leaves the board as it was, and webapps
+// the checks had to mend are named.
 import { Button, message, Modal } from 'antd';
 import { useState } from 'react';
 import { useTranslation } from 'react-i18next';
@@ -10,6 +11,7 @@ import type { AppsRecord, Group } from '../data/types';
 import { askPageScripts } from './askPageScripts';
 import { exportBoard, pickBoardFile } from './boardTransfer';
 import { webappsWithScripts, withoutScripts } from './importFile';
+import { tellBoardChanges } from './tellBoardChanges';
 
 // The apps store's operations that reset, export and import the board.
 export interface BoardOperations {
@@ -73,6 +75,8 @@ export function BoardDataButtons({ getApps, setGroups, resetApp }: BoardOperatio
         void messageApi.error(t('importFailed'));
         return;
       }
+      // The board is saved; the page shows it once the user has read what was mended.
+      if (picked.changes.length > 0) await tellBoardChanges(modalApi, t, picked.changes);
       pageControl.reload();
     } catch (error) {
       logger.error('【导入】', error);

@@ -148,6 +148,71 @@ describe.skipIf(!haveChromium)('import', { timeout: 60_000 }, () => {
     expect(asked).toMatchObject({ directory: false, multiple: false, filters: [{ name: 'JSON', extensions: ['json'] }] });
   });
 
+  it('imports again what it exported, a board with every field the editor and the toolbar write', async () => {
+    const full: Group[] = [
+      ...board,
+      {
+        id: 'featured',
+        name: 'featured',
+        icon: 'featured',
+        webapps: [
+          { label: '3f9a1c2e-7b4d-4e8f-9a0b-1c2d3e4f5a6b', title: 'Custom', url: 'https://a.example/x?y=1#z', useragent: 'MyAgent/1.0', uaType: 'custom', size: 'CustomResponse', width: '500', height: '600', opacity: 0.2, icon: 'https://img.example/a.png', jsScript: '', defaultBrowser: true, accountMultiLabel: 'work', allowNewTab: true, isTop: false, x: -1900, y: 20 },
+          { label: 'notion', title: 'Notion', url: 'https://www.notion.so/', size: 'NestHubMax', height: 477, opacity: 1, uaType: 'windowsChrome', lang: 'ja' },
+        ],
+      },
+    ];
+    const { page } = await start({ record: { groups: full, runFirst: true, version: '1.0.0' } });
+    const written = collectWrites();
+    answerDialog('save', '/backup/board.json');
+    await button(page, 'Export Data').click();
+    await expect.poll(() => written.size).toBe(1);
+    // The board changes meanwhile; the import brings the exported one back.
+    current!.platform.files.get('.quenda.bin')!.set('apps', { groups: [], runFirst: true, version: '1.0.0' });
+    current!.platform.bridge.on('fs:read_text_file', (args) => written.get(String(args.path)) ?? '');
+    await markPage(page);
+    answerDialog('open', '/backup/board.json');
+    await button(page, 'Import Data').click();
+    await reloaded(page);
+    expect(stored()!.groups).toEqual(full);
+  });
+
+  it('imports a backup with values no window can open with, leaving them out or giving fresh labels, and names those webapps', async () => {
+    const backup: Group[] = [
+      {
+        id: 'a',
+        name: 'A',
+        icon: '',
+        webapps: [
+          { label: 'u1', title: 'Mail', url: 'https://mail.example/', size: 'CustomResponse', width: 'null', height: '600' },
+          { label: 'u1', title: 'Mail twin', url: 'https://mail2.example/' },
+          { label: 'b-c', title: 'Kept', url: 'https://kept.example/', x: 10, y: 20 },
+        ],
+      },
+      { id: 'a-b', name: 'AB', icon: '', webapps: [{ label: 'c', title: 'Clash', url: 'https://clash.example/', x: 1e308, opacity: -1e308 }] },
+    ];
+    const { page } = await start({ readable: { '/old.json': JSON.stringify({ groups: backup }, null, 2) } });
+    await markPage(page);
+    answerDialog('open', '/old.json');
+    await button(page, 'Import Data').click();
+    const told = page.locator('.ant-modal-confirm');
+    await told.waitFor();
+    expect(await told.locator('.ant-modal-confirm-title').textContent()).toBe(
+      'Some webapps in the file could not open as written and were changed: a new ID, or a size, position or opacity left out.',
+    );
+    expect(await told.locator('li').allTextContents()).toEqual(['A / Mail (Width)', 'A / Mail twin (ID)', 'AB / Clash (ID, x, Opacity)']);
+    // The board is saved already; the page loads it once the message is closed.
+    const [a, ab] = stored()!.groups;
+    expect(a.webapps[0]).toEqual({ label: 'u1', title: 'Mail', url: 'https://mail.example/', size: 'CustomResponse', height: '600' });
+    expect(a.webapps[1]).toMatchObject({ title: 'Mail twin', url: 'https://mail2.example/' });
+    expect(a.webapps[1].label).toMatch(/^[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}$/);
+    expect(a.webapps[2]).toEqual(backup[0].webapps[2]);
+    expect(ab.webapps[0]).toEqual({ label: ab.webapps[0].label, title: 'Clash', url: 'https://clash.example/' });
+    expect(ab.webapps[0].label).not.toBe('c');
+    expect(await page.evaluate(() => '__samePage' in window)).toBe(true);
+    await told.getByRole('button', { name: 'OK' }).click();
+    await reloaded(page);
+  });
+
   it('asks before page scripts come onto the board', async () => {
     const scripted: Group[] = [{ id: 'a', name: 'A', icon: '', webapps: [{ ...webapp, title: 'Scripted', jsScript: 'document.body.remove()' }, { label: 'y', title: 'Plain', url: 'https://y.example/' }] }];
     const { page } = await start({ readable: { '/s.json': JSON.stringify({ groups: scripted }) } });

@@ -1,6 +1,7 @@
 // Export and import of the board through the file dialogs. The export writes the `ExportFile`
 // where the user chose; the import reads a file the user picked and checks it whole before the
 // caller may replace the board with it.
+import type { BoardChange } from '../data/boardCheck';
 import type { AppsRecord, Group } from '../data/types';
 import * as dialog from '../platform/dialog';
 import { readTextFile, writeFile } from '../platform/fs';
@@ -21,7 +22,8 @@ export type PickedBoard =
   | { kind: 'cancelled' }
   | { kind: 'unreadable'; error: unknown }
   | { kind: 'refused'; problem: ImportProblem }
-  | { kind: 'board'; groups: Group[] };
+  // The board to take, and what the checks mended in it.
+  | { kind: 'board'; groups: Group[]; changes: BoardChange[] };
 
 // Lets the user pick an export file and reads it; nothing of the board changes here.
 export async function pickBoardFile(): Promise<PickedBoard> {
@@ -37,5 +39,5 @@ export async function pickBoardFile(): Promise<PickedBoard> {
     return { kind: 'unreadable', error };
   }
   const read = readImportFile(text);
-  return read.ok ? { kind: 'board', groups: read.groups } : { kind: 'refused', problem: read.problem };
+  return read.ok ? { kind: 'board', groups: read.groups, changes: read.changes } : { kind: 'refused', problem: read.problem };
 }

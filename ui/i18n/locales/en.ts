@@ -140,6 +140,7 @@ export const en = {
   importScriptsConfirm: 'Some sites in this file bring a page script, which runs inside every page of the site. Import the scripts only if you trust the file.',
   importWithScripts: 'Import with scripts',
   importWithoutScripts: 'Import without scripts',
+  importChangedWebapps: 'Some webapps in the file could not open as written and were changed: a new ID, or a size, position or opacity left out.',
 };
 
 export type TextKey = keyof typeof en;

@@ -140,4 +140,5 @@ export const fr: TranslationTable = {
   importScriptsConfirm: 'Certains sites de ce fichier apportent un script de page, exécuté dans chaque page du site. N’importez les scripts que si vous faites confiance au fichier.',
   importWithScripts: 'Importer avec les scripts',
   importWithoutScripts: 'Importer sans les scripts',
+  importChangedWebapps: 'Certaines webapps du fichier ne pouvaient pas s\'ouvrir telles quelles et ont été modifiées : un nouvel ID, ou une taille, une position ou une opacité retirée.',
 };

@@ -138,4 +138,5 @@ export const ja: TranslationTable = {
   importScriptsConfirm: 'このファイルの一部のサイトにはページスクリプトがあり、そのサイトのすべてのページで実行されます。ファイルを信頼できる場合のみスクリプトをインポートしてください。',
   importWithScripts: 'スクリプトごとインポート',
   importWithoutScripts: 'スクリプトなしでインポート',
+  importChangedWebapps: 'ファイル内の一部の Web アプリはそのままでは開けないため変更されました：新しい ID、またはサイズ・位置・不透明度の削除。',
 };

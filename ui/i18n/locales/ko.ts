@@ -137,4 +137,5 @@ export const ko: TranslationTable = {
   importScriptsConfirm: '이 파일의 일부 사이트에는 사이트의 모든 페이지에서 실행되는 페이지 스크립트가 있습니다. 파일을 신뢰할 때만 스크립트를 가져오세요.',
   importWithScripts: '스크립트와 함께 가져오기',
   importWithoutScripts: '스크립트 없이 가져오기',
+  importChangedWebapps: '파일의 일부 웹앱은 그대로 열 수 없어 변경되었습니다: 새 ID, 또는 크기·위치·불투명도 제거.',
 };
