@@ -196,7 +196,7 @@ describe.skipIf(!haveChromium)('import', { timeout: 60_000 }, () => {
     await button(page, 'Import Data').click();
     const told = page.locator('.ant-modal-confirm');
     await told.waitFor();
-    expect(await told.locator('.ant-modal-confirm-title').textContent()).toBe(
+    expect(await told.locator('.import-changes p').textContent()).toBe(
       'Some webapps in the file could not open as written and were changed: a new ID, or a size, position or opacity left out.',
     );
     expect(await told.locator('li').allTextContents()).toEqual(['A / Mail (Width)', 'A / Mail twin (ID)', 'AB / Clash (ID, x, Opacity)']);

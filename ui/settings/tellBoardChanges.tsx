@@ -21,15 +21,17 @@ export function changeLine(t: TFunction, change: BoardChange): string {
 export function tellBoardChanges(modal: ModalApi, t: TFunction, changes: BoardChange[]): Promise<void> {
   return new Promise((resolve) => {
     void modal.info({
-      title: t('importChangedWebapps'),
       width: 480,
       okText: t('ok'),
       content: (
-        <ul className="import-changes" style={{ maxHeight: 200, overflow: 'auto', paddingInlineStart: 20, margin: 0 }}>
-          {changes.map((change, index) => (
-            <li key={index}>{changeLine(t, change)}</li>
-          ))}
-        </ul>
+        <div className="import-changes">
+          <p style={{ marginTop: 0 }}>{t('importChangedWebapps')}</p>
+          <ul style={{ maxHeight: 200, overflow: 'auto', paddingInlineStart: 20, margin: 0 }}>
+            {changes.map((change, index) => (
+              <li key={index}>{changeLine(t, change)}</li>
+            ))}
+          </ul>
+        </div>
       ),
       afterClose: resolve,
     });
