@@ -85,18 +85,26 @@ describe('board check', () => {
     ]);
   });
 
-  it('drops instead of renaming when asked, as the catalogue is read', () => {
+  it('leaves out what it cannot take when asked, as the catalogue is read', () => {
     const check = accepted(
       checkGroups(
         [
-          { id: 'featured', name: 'featured', icon: 'featured', webapps: [site('deepl'), site('deepl'), site(''), site('ok', { opacity: 7 })] },
+          {
+            id: 'featured',
+            name: 'featured',
+            icon: 'featured',
+            webapps: [site('deepl'), site('deepl'), site(''), site('js', { url: 'javascript:alert(1)' }), site('local', { url: 'file:///etc/passwd#localhost' }), 'no entry', site('ok', { opacity: Infinity, width: 'abc' })],
+          },
           { id: 'bad group', name: 'bad', icon: 'bad', webapps: [site('z')] },
+          { id: 'featured', name: 'again', icon: 'featured', webapps: [site('twice')] },
+          { id: 'tool', name: 'tool', icon: 'tool' },
         ],
-        { badNames: 'drop' },
+        { badEntries: 'drop', badNames: 'drop' },
       ),
     );
     expect(check.groups).toEqual([{ id: 'featured', name: 'featured', icon: 'featured', webapps: [site('deepl'), site('ok')] }]);
-    expect(check.changes).toEqual([{ group: 'featured', title: 'Site ok', fields: ['opacity'] }]);
+    expect(check.changes).toEqual([{ group: 'featured', title: 'Site ok', fields: ['width', 'opacity'] }]);
+    expect(check.dropped).toHaveLength(8);
   });
 
   const refused: [string, unknown, 'notBoard' | 'badLink'][] = [

@@ -1,9 +1,10 @@
 // Board data from outside the program (an imported export or backup file, the downloaded
 // catalogue) is read through this one checker before any of it reaches the board.
 //
-// What the board cannot show at all refuses the data as a whole: no list of groups, a group
-// without an id or a list of webapps, one group id twice, a webapp without a label, title or
-// link, a link that is not http(s), a field of the wrong type. What only keeps a webapp's
+// What the board cannot show at all (a group without an id or a list of webapps, one group id
+// twice, a webapp without a label, title or link, a link that is not http(s), a field of the
+// wrong type) refuses the data as a whole, or only leaves that group or webapp out where the
+// caller asks so; data that is no list of groups is always refused. What only keeps a webapp's
 // window from opening is mended, so that nothing of a user's backup is lost:
 // - a window is named "qd-" + group id + "-" + label, and the native side takes only letters,
 //   digits, "-", "/", ":" and "_" in a window label and refuses a second window of one label; a
@@ -32,9 +33,16 @@ export interface BoardChange {
   fields: MendedField[];
 }
 
-export type BoardCheck = { ok: true; groups: Group[]; changes: BoardChange[] } | { ok: false; problem: BoardProblem };
+export type BoardCheck =
+  | { ok: true; groups: Group[]; changes: BoardChange[]; dropped: string[] }
+  | { ok: false; problem: BoardProblem };
 
 export interface CheckOptions {
+  // What becomes of a group or webapp the board cannot show at all: the whole data refused (an
+  // import: a file is taken whole or not at all), or that group or webapp left out with the
+  // reason in `dropped` (the catalogue, where one bad entry of the server's must not cost the
+  // user the rest).
+  badEntries?: 'refuse' | 'drop';
   // What becomes of a group or webapp whose id or label cannot name a window: a fresh one
   // (an import: the user's webapp stays), or nothing (the catalogue, whose labels are the
   // identities that the catalogue merge matches: a fresh one at every load would add the entry
@@ -107,42 +115,68 @@ function webappProblem(webapp: unknown, where: string): BoardProblem | null {
   return null;
 }
 
+// Why the group cannot go onto the board at all (its webapps aside), or null when it can.
 function groupProblem(group: unknown, where: string, seen: Set<string>): BoardProblem | null {
   if (!isObject(group)) return { kind: 'notBoard', detail: `${where} is not an object` };
   if (typeof group.id !== 'string' || group.id === '') return { kind: 'notBoard', detail: `${where} has no id` };
   // The board's lists and every operation on a group find it by its id: it must be unique.
   if (seen.has(group.id)) return { kind: 'notBoard', detail: `${where}: the id ${group.id} is used twice` };
-  seen.add(group.id);
   if (!isText(group.name)) return { kind: 'notBoard', detail: `${where} has no name` };
   if ('icon' in group && group.icon !== undefined && !isText(group.icon)) return { kind: 'notBoard', detail: `${where}: icon is not text` };
   if (!Array.isArray(group.webapps)) return { kind: 'notBoard', detail: `${where} has no list of webapps` };
-  for (const [index, webapp] of group.webapps.entries()) {
-    const problem = webappProblem(webapp, `${where}, webapp ${index + 1}`);
-    if (problem) return problem;
-  }
+  seen.add(group.id);
   return null;
+}
+
+// The groups and webapps the board can show, or the first problem when problems refuse.
+function soundGroups(value: unknown[], badEntries: 'refuse' | 'drop', dropped: string[]): Group[] | BoardProblem {
+  const seen = new Set<string>();
+  const groups: Group[] = [];
+  for (const [index, group] of value.entries()) {
+    const where = `group ${index + 1}`;
+    const problem = groupProblem(group, where, seen);
+    if (problem) {
+      if (badEntries === 'refuse') return problem;
+      dropped.push(problem.detail);
+      continue;
+    }
+    const sound = group as Group;
+    const webapps: Webapp[] = [];
+    for (const [position, webapp] of sound.webapps.entries()) {
+      const trouble = webappProblem(webapp, `${where}, webapp ${position + 1}`);
+      if (trouble) {
+        if (badEntries === 'refuse') return trouble;
+        dropped.push(trouble.detail);
+        continue;
+      }
+      webapps.push(webapp);
+    }
+    groups.push({ ...sound, webapps });
+  }
+  return groups;
 }
 
 // Checks a list of groups from outside and gives it back mended, with what was mended; or
 // refuses it as a whole. The groups given are not changed.
 export function checkGroups(value: unknown, options: CheckOptions = {}): BoardCheck {
-  const { badNames = 'fresh', freshName = uuidv4 } = options;
+  const { badEntries = 'refuse', badNames = 'fresh', freshName = uuidv4 } = options;
   if (!Array.isArray(value)) return { ok: false, problem: { kind: 'notBoard', detail: 'the board has no list of groups' } };
-  const seen = new Set<string>();
-  for (const [index, group] of value.entries()) {
-    const problem = groupProblem(group, `group ${index + 1}`, seen);
-    if (problem) return { ok: false, problem };
-  }
+  const dropped: string[] = [];
+  const sound = soundGroups(value, badEntries, dropped);
+  if (!Array.isArray(sound)) return { ok: false, problem: sound };
 
   const changes: BoardChange[] = [];
   const groups: Group[] = [];
   // Window labels already made by an earlier webapp of the board, and group ids taken.
   const windowLabels = new Set<string>();
-  const groupIds = new Set((value as Group[]).map((group) => group.id));
-  for (const stored of value as Group[]) {
+  const groupIds = new Set(sound.map((group) => group.id));
+  for (const stored of sound) {
     let id = stored.id;
     if (!isWindowLabel(id)) {
-      if (badNames === 'drop') continue;
+      if (badNames === 'drop') {
+        dropped.push(`the group id ${id} cannot name a window`);
+        continue;
+      }
       do id = freshName();
       while (groupIds.has(id));
       groupIds.add(id);
@@ -153,7 +187,10 @@ export function checkGroups(value: unknown, options: CheckOptions = {}): BoardCh
       const webapp: Webapp = { ...original };
       const fields: MendedField[] = [];
       if (webapp.label === '' || !isWindowLabel(webapp.label) || windowLabels.has(webappWindowLabel(id, webapp.label))) {
-        if (badNames === 'drop') continue;
+        if (badNames === 'drop') {
+          dropped.push(`the label "${webapp.label}" in group ${id} cannot name a window of its own`);
+          continue;
+        }
         do webapp.label = freshName();
         while (windowLabels.has(webappWindowLabel(id, webapp.label)));
         fields.push('label');
@@ -171,5 +208,5 @@ export function checkGroups(value: unknown, options: CheckOptions = {}): BoardCh
     // Every group is whole; a group written without an icon gets the empty one.
     groups.push({ ...stored, id, icon: stored.icon ?? '', webapps });
   }
-  return { ok: true, groups, changes };
+  return { ok: true, groups, changes, dropped };
 }

@@ -127,6 +127,30 @@ describe('catalogue download and server choice', () => {
     expect(servers.api.received.map((r) => r.path)).toEqual(['/health', '/quenda-groups.json']);
   });
 
+  it('reads the download with the checks of an import, leaving out what no window could open', async () => {
+    servers.api.route('/health', reply(200, 'ok', 'text/plain'));
+    const entry = (label: string, fields: Record<string, unknown> = {}) => ({ title: label, label, url: `https://${label}.example/`, ...fields });
+    const served = `[
+      {"id": "tool", "name": "tool", "icon": "tool", "webapps": [
+        ${JSON.stringify(entry('script', { url: 'javascript:alert(document.cookie)' }))},
+        ${JSON.stringify(entry('local', { url: 'file:///etc/passwd#localhost' }))},
+        ${JSON.stringify(entry(''))},
+        ${JSON.stringify(entry('pad'))},
+        ${JSON.stringify(entry('pad', { title: 'Pad again' }))},
+        ${JSON.stringify(entry('huge', { opacity: 0.5, width: 'abc' })).replace('0.5', '1e400')},
+        ${JSON.stringify(entry('named', { title: 7 }))}
+      ]},
+      {"id": "tool", "name": "tool", "icon": "tool", "webapps": [${JSON.stringify(entry('second'))}]}
+    ]`;
+    servers.api.route('/quenda-groups.json', reply(200, served));
+    const { loadCatalogue } = await openPage();
+    expect(await loadCatalogue()).toEqual([{ id: 'tool', name: 'tool', icon: 'tool', webapps: [entry('pad'), entry('huge')] }]);
+    const [line] = logged('【目录检查】');
+    expect(line.values[0]).toBe('【Quenda-warn】');
+    expect(line.values[3]).toHaveLength(6);
+    expect(line.values[4]).toEqual([{ group: 'tool', title: 'huge', fields: ['width', 'opacity'] }]);
+  });
+
   it('uses the fallback server after a health answer of 204, without a log line', async () => {
     servers.api.route('/health', reply(204));
     servers.fallback.route('/static/quenda-groups.json', reply(200, JSON.stringify([{ id: 'other', name: 'other', icon: 'other', webapps: [] }])));

@@ -1,7 +1,8 @@
 // The website catalogue: downloaded from the download server through the HTTP plug-in, or taken
 // from the built-in copy when the download fails or is not a JSON list; then narrowed to the
 // interface language. Only the catalogue's own fields are kept from a downloaded entry, so the
-// server can put no script (or anything else) onto the board.
+// server can put no script (or anything else) onto the board, and the entries pass the checks of
+// an import, so only http(s) links with labels of their own reach the board.
 import { useCallback, useRef } from 'react';
 import { parseJsonText } from '../app/jsonText';
 import { readLocalState } from '../app/localState';
@@ -10,42 +11,42 @@ import { builtinCatalogueText } from '../builtin';
 import { i18n } from '../i18n/i18n';
 import { languageStorageKey, systemDefaultLanguage } from '../i18n/systemLanguage';
 import { fetch as pluginFetch } from '../platform/http';
+import { checkGroups } from './boardCheck';
 import { downloadBase } from './serverSelector';
-import type { Group, Webapp } from './types';
+import type { Group } from './types';
 
-const textFields = ['title', 'label', 'size', 'uaType', 'url', 'lang'] as const;
+// The fields a catalogue entry may bring; anything else the server sends is left behind.
+const entryFields = ['title', 'label', 'size', 'uaType', 'url', 'lang', 'opacity', 'width', 'height'] as const;
 
 function isObject(value: unknown): value is Record<string, unknown> {
   return value !== null && typeof value === 'object' && !Array.isArray(value);
 }
 
-function catalogueEntry(value: unknown): Webapp | null {
-  if (!isObject(value) || typeof value.label !== 'string' || typeof value.url !== 'string') return null;
+function catalogueEntry(value: unknown): unknown {
+  if (!isObject(value)) return value;
   const entry: Record<string, unknown> = {};
-  for (const field of textFields) {
-    if (typeof value[field] === 'string') entry[field] = value[field];
+  for (const field of entryFields) {
+    if (field in value) entry[field] = value[field];
   }
-  if (typeof value.opacity === 'number') entry.opacity = value.opacity;
-  for (const field of ['width', 'height'] as const) {
-    const size = value[field];
-    if (typeof size === 'number' || typeof size === 'string') entry[field] = size;
-  }
-  return entry as Webapp;
+  return entry;
 }
 
-function catalogueGroup(value: unknown): Group | null {
-  if (!isObject(value) || typeof value.id !== 'string') return null;
-  const webapps = Array.isArray(value.webapps) ? value.webapps : [];
+// A group as the catalogue writes it; a group without a name or icon is shown by its word.
+function catalogueGroup(value: unknown): unknown {
+  if (!isObject(value) || typeof value.id !== 'string') return value;
   return {
     id: value.id,
     name: typeof value.name === 'string' ? value.name : value.id,
     icon: typeof value.icon === 'string' ? value.icon : value.id,
-    webapps: webapps.map(catalogueEntry).filter((entry): entry is Webapp => entry !== null),
+    webapps: Array.isArray(value.webapps) ? value.webapps.map(catalogueEntry) : value.webapps,
   };
 }
 
-// The catalogue in a JSON text, with only the catalogue's fields; null when the text is not JSON
-// text of a list (or nests too deeply to be read).
+// The catalogue in a JSON text, with only the catalogue's fields, read with the checks of an
+// import (data/boardCheck.ts); null when the text is not JSON text of a list (or nests too
+// deeply to be read). An entry or group that an import would refuse, or whose label could not
+// name a window of its own, is left out; a size or opacity no window can take is left out of its
+// entry. What was left out is logged.
 export function parseCatalogue(text: string): Group[] | null {
   let value: unknown;
   try {
@@ -54,7 +55,12 @@ export function parseCatalogue(text: string): Group[] | null {
     return null;
   }
   if (!Array.isArray(value)) return null;
-  return value.map(catalogueGroup).filter((group): group is Group => group !== null);
+  const check = checkGroups(value.map(catalogueGroup), { badEntries: 'drop', badNames: 'drop' });
+  if (!check.ok) return null;
+  if (check.dropped.length > 0 || check.changes.length > 0) {
+    logger.warn('【目录检查】', 'catalogue entries left out or changed', check.dropped, check.changes);
+  }
+  return check.groups;
 }
 
 // Narrows the catalogue to a language: with "zh_CN" only the entries marked "zh_CN", with any

@@ -27,7 +27,8 @@ export function readImportFile(text: string): ImportResult {
   if (!isObject(value) || !Array.isArray(value.groups)) {
     return { ok: false, problem: { kind: 'notBoard', detail: 'the file has no list of groups' } };
   }
-  return checkGroups(value.groups);
+  const check = checkGroups(value.groups);
+  return check.ok ? { ok: true, groups: check.groups, changes: check.changes } : check;
 }
 
 // The webapps that bring a page script of their own: a script runs inside every page of the
