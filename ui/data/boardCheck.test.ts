@@ -25,7 +25,8 @@ describe('board check', () => {
         name: 'Work',
         icon: '',
         webapps: [
-          site('3f9a1c2e-7b4d-4e8f-9a0b-1c2d3e4f5a6b', { size: 'CustomResponse', width: '500', height: '256.5', opacity: 0.1, x: -1920, y: 2147483647, isTop: true }),
+          site('3f9a1c2e-7b4d-4e8f-9a0b-1c2d3e4f5a6b', { size: 'CustomResponse', width: '500', height: '256.5', opacity: 0.1, x: -1920, y: 2147483647, isTop: true, uaType: 'custom', useragent: '', accountMultiLabel: ' work mail ' }),
+          site('empty-keys', { size: '', uaType: '', accountMultiLabel: 'ü'.repeat(127) }),
           site('notion', { size: 'NestHubMax', height: 477, opacity: 1, lang: 'ja' }),
         ],
       },
@@ -44,6 +45,10 @@ describe('board check', () => {
     ['an opacity of -1e308', { opacity: -1e308 }, ['opacity']],
     ['an opacity far above one', { opacity: 1e300 }, ['opacity']],
     ['an opacity that is text', { opacity: '0.5' }, ['opacity']],
+    ['presets that do not exist', { size: 'Phone9', uaType: 'netscape' }, ['size', 'uaType']],
+    ['account labels that name no directory of their own', { accountMultiLabel: ' .. ' }, ['accountMultiLabel']],
+    ['an account label with a slash', { accountMultiLabel: 'work/../../x' }, ['accountMultiLabel']],
+    ['an account label longer than a file name may be', { accountMultiLabel: 'ü'.repeat(128) }, ['accountMultiLabel']],
   ];
 
   it.each(leftOut)('leaves out %s and says so', (_name, values, fields) => {

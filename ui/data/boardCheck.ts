@@ -12,10 +12,13 @@
 //   webapp already makes (a label twice in a group; "a" + "b-c" beside "a-b" + "c") gets a fresh
 //   UUID v4;
 // - a width or height that is no whole positive pixel count, a position that is no 32-bit
-//   whole number and an opacity outside 0.1..1 are taken as missing, so the window opens at
-//   its preset's size, the default place or full opacity.
+//   whole number, an opacity outside 0.1..1, a size or user-agent preset that does not exist
+//   and an account label that cannot name a directory are taken as missing, so the window opens
+//   at its preset's size, the default place, full opacity, with the default user agent or its
+//   own browsing data.
 // Each mend is reported, so the user can be told which webapps changed and why.
 import { v4 as uuidv4 } from 'uuid';
+import { findDeviceSizePreset, findUserAgentPreset } from '../launcher/presets';
 import type { Group, Webapp } from './types';
 import { webappWindowLabel } from './windowLabel';
 import { isWebLink } from './webLink';
@@ -24,7 +27,7 @@ export type BoardProblem = { kind: 'notBoard'; detail: string } | { kind: 'badLi
 
 // The fields of a webapp that a mend may change; `label` stands for a fresh label, every other
 // field for a value left out. A group whose id had to change reports `id`.
-export type MendedField = 'id' | 'label' | 'width' | 'height' | 'x' | 'y' | 'opacity';
+export type MendedField = 'id' | 'label' | 'size' | 'width' | 'height' | 'x' | 'y' | 'opacity' | 'uaType' | 'accountMultiLabel';
 
 export interface BoardChange {
   // The group's name, and the webapp's title (absent for a change of the group itself).
@@ -83,12 +86,30 @@ function usableSize(value: unknown): boolean {
   return Number.isFinite(pixels) && Math.round(pixels) >= 1 && Math.round(pixels) <= int32Max;
 }
 
+// An account label names the directory of the window's browsing data: the native side takes one
+// plain directory name (not "." or "..", no "/", "\\" or NUL), which the file system allows up
+// to 255 bytes.
+function usableAccount(value: unknown): boolean {
+  if (typeof value !== 'string') return false;
+  const name = value.trim();
+  if (name === '') return true;
+  return name !== '.' && name !== '..' && !/[/\\\0]/.test(name) && new TextEncoder().encode(name).length <= 255;
+}
+
+// A preset key the launcher cannot find would keep the window from opening where the record does
+// not give what the preset stands for; without it the launcher takes its default preset.
+const knownSize: Check = (value) => value === '' || findDeviceSizePreset(value as string) !== undefined;
+const knownUserAgent: Check = (value) => value === '' || findUserAgentPreset(value as string) !== undefined;
+
 const repairedFields: [Exclude<MendedField, 'id' | 'label'>, Check][] = [
+  ['size', knownSize],
   ['width', usableSize],
   ['height', usableSize],
   ['x', (value) => Number.isInteger(value) && (value as number) >= int32Min && (value as number) <= int32Max],
   ['y', (value) => Number.isInteger(value) && (value as number) >= int32Min && (value as number) <= int32Max],
   ['opacity', (value) => typeof value === 'number' && value >= 0.1 && value <= 1],
+  ['uaType', knownUserAgent],
+  ['accountMultiLabel', usableAccount],
 ];
 
 // The characters the native side allows in a window label.

@@ -8,7 +8,8 @@ import type { ModalApi } from './askPageScripts';
 
 function fieldName(t: TFunction, field: MendedField): string {
   if (field === 'id' || field === 'label') return 'ID';
-  if (field === 'width' || field === 'height' || field === 'opacity') return t(field);
+  if (field === 'width' || field === 'height' || field === 'opacity' || field === 'size' || field === 'accountMultiLabel') return t(field);
+  if (field === 'uaType') return t('useragent');
   return field;
 }
 
