@@ -63,7 +63,7 @@ describe('board check', () => {
 
   it('gives a fresh label where the window label could not be made or is made twice', () => {
     const groups: Group[] = [
-      { id: 'a', name: 'A', icon: '', webapps: [site('same'), site('same'), site('b-c'), site('with space'), site(''), site('ü')] },
+      { id: 'a', name: 'A', icon: '', webapps: [site('same'), site('same'), site('b-c'), site('with space'), site(''), site('ü'), site('a/b'), site('a:b_c')] },
       { id: 'a-b', name: 'AB', icon: '', webapps: [site('c'), site('same')] },
       { id: 'bad id', name: 'Bad', icon: '', webapps: [site('k')] },
     ];
@@ -71,7 +71,8 @@ describe('board check', () => {
     const labels = check.groups.map((group) => group.webapps.map((webapp) => webapp.label));
     expect(labels[0].slice(0, 1)).toEqual(['same']);
     expect(labels[0][2]).toBe('b-c');
-    for (const fresh of [labels[0][1], labels[0][3], labels[0][4], labels[0][5], labels[1][0]]) expect(fresh).toMatch(uuid);
+    for (const fresh of [labels[0][1], labels[0][3], labels[0][4], labels[0][5], labels[0][6], labels[1][0]]) expect(fresh).toMatch(uuid);
+    expect(labels[0][7]).toBe('a:b_c');
     // "a-b" + "c" would name the window of "a" + "b-c"; "same" in another group is its own.
     expect(labels[1][1]).toBe('same');
     expect(check.groups[2].id).toMatch(uuid);
@@ -85,6 +86,7 @@ describe('board check', () => {
       { group: 'A', title: 'Site with space', fields: ['label'] },
       { group: 'A', title: 'Site ', fields: ['label'] },
       { group: 'A', title: 'Site ü', fields: ['label'] },
+      { group: 'A', title: 'Site a/b', fields: ['label'] },
       { group: 'AB', title: 'Site c', fields: ['label'] },
       { group: 'Bad', fields: ['id'] },
     ]);

@@ -8,9 +8,9 @@
 // window from opening is mended, so that nothing of a user's backup is lost:
 // - a window is named "qd-" + group id + "-" + label, and the native side takes only letters,
 //   digits, "-", "/", ":" and "_" in a window label and refuses a second window of one label; a
-//   group id or label it would refuse, an empty label, or a label whose window label another
-//   webapp already makes (a label twice in a group; "a" + "b-c" beside "a-b" + "c") gets a fresh
-//   UUID v4;
+//   group id or label it would refuse, an empty label, a label with a "/" (a label also names a
+//   browsing-data directory), or a label whose window label another webapp already makes (a
+//   label twice in a group; "a" + "b-c" beside "a-b" + "c") gets a fresh UUID v4;
 // - a width or height that is no whole positive pixel count, a position that is no 32-bit
 //   whole number, an opacity outside 0.1..1, a size or user-agent preset that does not exist
 //   and an account label that cannot name a directory are taken as missing, so the window opens
@@ -117,6 +117,12 @@ export function isWindowLabel(text: string): boolean {
   return /^[A-Za-z0-9\-/:_]+$/.test(text);
 }
 
+// A webapp's label also names the directory of its browsing data while it has no account label
+// of its own, which takes no "/".
+function isWebappLabel(text: string): boolean {
+  return isWindowLabel(text) && !text.includes('/');
+}
+
 function isObject(value: unknown): value is Record<string, unknown> {
   return value !== null && typeof value === 'object' && !Array.isArray(value);
 }
@@ -207,7 +213,7 @@ export function checkGroups(value: unknown, options: CheckOptions = {}): BoardCh
     for (const original of stored.webapps) {
       const webapp: Webapp = { ...original };
       const fields: MendedField[] = [];
-      if (webapp.label === '' || !isWindowLabel(webapp.label) || windowLabels.has(webappWindowLabel(id, webapp.label))) {
+      if (!isWebappLabel(webapp.label) || windowLabels.has(webappWindowLabel(id, webapp.label))) {
         if (badNames === 'drop') {
           dropped.push(`the label "${webapp.label}" in group ${id} cannot name a window of its own`);
           continue;
