@@ -170,6 +170,13 @@ const findings: [string, string][] = [
   ['an account label that is no directory name', '[{"id":"a","name":"A","webapps":[{"label":"u","title":"T","url":"https://a.example/","accountMultiLabel":" .. "}]}]'],
 ];
 
+// Version and FAQ files with which a search found a fault: an entry's field of no use to the
+// reader that holds a number too large for JSON (read as Infinity, written as null).
+const dataFileFindings: [string, (text: string) => unknown, string][] = [
+  ['version', parseVersionFile, '{"version":"","changes":[{"type":" ","description":{"en":" "},"title":{"en":3e1122}}]}'],
+  ['FAQ', parseFaqFile, '[{"title":{"en":"Q"},"description":{"en":"A"},"extra":-3e1122}]'],
+];
+
 describe('readers of outside JSON', () => {
   beforeAll(() => {
     // The catalogue reader logs what it leaves out; thousands of inputs make no useful log.
@@ -183,6 +190,11 @@ describe('readers of outside JSON', () => {
     judgeImport(text);
     expect(parseCatalogue(list)).not.toBeNull();
     judgeCatalogue(list);
+  });
+
+  it.each(dataFileFindings)('reads a %s file back as it was read', (_kind, parse, text) => {
+    expect(parse(text)).not.toBeNull();
+    judgeDataFile(parse, text);
   });
 
   it('an import refuses a text or gives a sound board', { timeout }, () => {

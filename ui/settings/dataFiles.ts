@@ -53,7 +53,8 @@ export function parseVersionFile(text: string): VersionFile | null {
   return {
     version: value.version,
     date: typeof value.date === 'string' ? value.date : '',
-    changes: changes as ChangeEntry[],
+    // Only the fields of a change entry: the rest of what the server sends is no part of it.
+    changes: (changes as ChangeEntry[]).map(({ type, description }) => ({ type, description })),
     ...(typeof value.link === 'string' ? { link: value.link } : {}),
   };
 }
@@ -62,7 +63,7 @@ export function parseFaqFile(text: string): FaqEntry[] | null {
   const value = parseJson(text);
   if (!Array.isArray(value)) return null;
   if (!value.every((entry) => isObject(entry) && isLocalTexts(entry.title) && isLocalTexts(entry.description))) return null;
-  return value as FaqEntry[];
+  return (value as FaqEntry[]).map(({ title, description }) => ({ title, description }));
 }
 
 // Downloads `name` from the download base and reads it; the built-in copy when that fails.
