@@ -266,19 +266,22 @@ describe.skipIf(!haveChromium)('webapp editor', { timeout: 30_000 }, () => {
     expect(added.icon).toBe(`${site.origin}/mine.svg`);
   });
 
-  it('refuses a custom size whose width was emptied, keeping the stored size', async () => {
-    const groups = board();
-    groups[2].webapps[0] = { ...groups[2].webapps[0], size: 'CustomResponse', width: '500', height: '600' };
-    const { page } = await start({ groups });
-    const before = JSON.stringify(stored(current!));
-    await call(page, 'handleEdit', workId, 'u1');
-    const width = dialog(page).getByPlaceholder('Width');
-    await expect.poll(() => width.inputValue()).toBe('500');
-    await width.fill('');
-    await save(page);
-    expect(await toast(page)).toBe('Please enter the width and height');
-    expect(await dialog(page).isVisible()).toBe(true);
-    expect(JSON.stringify(stored(current!))).toBe(before);
+  it('refuses a custom size whose width was emptied, or was stored as "null" before, with the size message', async () => {
+    for (const [width, emptied] of [['500', true], ['null', false]] as const) {
+      const groups = board();
+      groups[2].webapps[0] = { ...groups[2].webapps[0], size: 'CustomResponse', width, height: '600' };
+      const { page } = await start({ groups });
+      const before = JSON.stringify(stored(current!));
+      await call(page, 'handleEdit', workId, 'u1');
+      const widthField = dialog(page).getByPlaceholder('Width');
+      await expect.poll(() => dialog(page).getByPlaceholder('Height').inputValue()).toBe('600');
+      if (emptied) await widthField.fill('');
+      expect(await widthField.inputValue(), width).toBe('');
+      await save(page);
+      expect(await toast(page), width).toBe('Please enter the width and height');
+      expect(await dialog(page).isVisible(), width).toBe(true);
+      expect(JSON.stringify(stored(current!)), width).toBe(before);
+    }
   });
 
   it('offers only the groups the board shows, and an edited search engine stays in the search group', async () => {

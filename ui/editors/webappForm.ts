@@ -148,6 +148,15 @@ export function editedWebapp(stored: Webapp, values: WebappFormValues): Webapp {
   return { label: stored.label, ...formFields(values), ...kept } as Webapp;
 }
 
+// A stored width or height as the number field shows it; a value that is no number of pixels (such
+// as the "null" an emptied field was once stored as) shows as an empty field, which a save
+// refuses with the size message instead of writing it back.
+function sizeText(value: unknown): string {
+  if (typeof value === 'number' && Number.isFinite(value)) return String(value);
+  if (typeof value === 'string' && /^\d+(\.\d+)?$/.test(value)) return value;
+  return '';
+}
+
 // The form for a stored webapp of a group. The user agent is the stored one, or the text of its
 // preset when the record has none; the icon is the record's own when it has one that differs
 // from the site icon of its link (the custom-icon switch on), else the site icon (switch off; an
@@ -166,8 +175,8 @@ export function formValuesOf(webapp: Webapp, groupId: string, presetUserAgent: (
     uaType,
     useragent: typeof webapp.useragent === 'string' && webapp.useragent !== '' ? webapp.useragent : presetUserAgent(uaType),
     size,
-    width: size === customSizeKey && webapp.width !== undefined ? String(webapp.width) : '',
-    height: size === customSizeKey && webapp.height !== undefined ? String(webapp.height) : '',
+    width: size === customSizeKey ? sizeText(webapp.width) : '',
+    height: size === customSizeKey ? sizeText(webapp.height) : '',
     opacity: typeof webapp.opacity === 'number' ? webapp.opacity : 1,
     customIcon: hasOwnIcon,
     icon: hasOwnIcon ? (webapp.icon as string) : linkIcon,
