@@ -2,6 +2,8 @@
 // records are made the way the webapp editor and the toolbar make them, with every field they
 // can produce.
 import { describe, expect, it } from 'vitest';
+import { builtinCatalogueText } from '../builtin';
+import { filterCatalogue, parseCatalogue } from '../data/catalogue';
 import type { Group } from '../data/types';
 import { presetUserAgent } from '../editors/presetOptions';
 import { checkWebappForm, defaultFormValues, editedWebapp, newWebapp, type WebappFormValues } from '../editors/webappForm';
@@ -41,6 +43,13 @@ describe('export and import', () => {
     const read = readImportFile(text);
     expect(read).toEqual({ ok: true, groups, changes: [] });
     if (read.ok) expect(exportFileText({ groups: read.groups })).toBe(text);
+  });
+
+  it('reads the board a new installation is seeded with back unchanged, in every language', () => {
+    for (const language of ['en', 'zh_CN']) {
+      const seeded = filterCatalogue(parseCatalogue(builtinCatalogueText)!, language);
+      expect(readImportFile(exportFileText({ groups: seeded }))).toEqual({ ok: true, groups: seeded, changes: [] });
+    }
   });
 
   it('imports a backup that holds a custom size stored as "null", which then opens at the preset size', () => {
