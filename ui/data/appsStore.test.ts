@@ -338,6 +338,35 @@ describe('overlapping operations', () => {
     expect(find(record, 'bing')).toEqual([]);
   });
 
+  // The seeded board: search 0 (12 tiles, 1-12), featured 13 (tiles 14-24), musicvideo 25, ...
+  it.each([
+    ['a tile drop', 'the opacity', (page: Page) => page.moveWebapp(14, 16), (page: Page, label: string) => page.updateWebappOpacity('game', label, 0.45), { opacity: 0.45 }],
+    ['a tile drop', 'the position', (page: Page) => page.moveWebapp(16, 30), (page: Page, label: string) => page.updateWebappPosition('game', label, 320, 44), { x: 320, y: 44 }],
+    ['a group move', 'the pin', (page: Page) => page.updateGroupPosition(2, 1), (page: Page, label: string) => page.updateWebappIsTop('game', label, true), { isTop: true }],
+  ])('keeps %s from undoing %s a toolbar page saves while the move reads the record', async (_move, _field, move, write, written) => {
+    installSharedLocks();
+    const main = await openPage('en');
+    await main.initialiseApps();
+    const before = stored()!;
+    const label = before.groups.find((g) => g.id === 'game')!.webapps[3].label;
+    const toolbar = await openPage('en');
+    // The toolbar page saves just after the move has asked for the record, before it is answered.
+    let toolbarWrite: Promise<unknown> | undefined;
+    const map = () => files.get('.quenda.bin')!;
+    platform.bridge.on('store:get', async (a) => {
+      toolbarWrite ??= write(toolbar, label);
+      await new Promise((resolve) => setTimeout(resolve, 10));
+      return map().has(a.key as string) ? [map().get(a.key as string), true] : [null, false];
+    });
+    const moved = await move(main);
+    await toolbarWrite;
+
+    const record = stored()!;
+    expect(record.groups.map((g) => g.webapps.map((w) => w.label))).toEqual(moved!.groups.map((g) => g.webapps.map((w) => w.label)));
+    expect(record.groups).not.toEqual(before.groups);
+    expect(find(record, label)[0].webapp).toMatchObject(written);
+  });
+
   it('keeps every change made at once in one page without Web Locks', async () => {
     expect((navigator as { locks?: unknown }).locks).toBeUndefined();
     const page = await openPage('en');

@@ -5,6 +5,7 @@
 import { writeLocalState } from '../app/localState';
 import { logger } from '../app/logger';
 import { storeFile } from '../app/storeFile';
+import { moveGroup, moveTile } from './boardMoves';
 import { loadCatalogue } from './catalogue';
 import { serialise } from './serialise';
 import type { AppsRecord, CategoryOption, Group, Webapp } from './types';
@@ -72,20 +73,22 @@ function publish(record: AppsRecord, mirror: Mirror, applied?: AppliedRecord): v
 }
 
 interface Change {
-  build(record: AppsRecord): AppsRecord;
+  // The new record, or null when the change leaves the stored one as it is.
+  build(record: AppsRecord): AppsRecord | null;
   mirror: Mirror;
   // Written after the record was stored, before the mirror.
   beforeMirror?(record: AppsRecord): void;
   log?(record: AppsRecord): void;
 }
 
-// One change of a stored record; nothing happens when there is no record. A failing store call
-// ends the change there, with the store's error.
+// One change of a stored record; nothing happens when there is no record or the change has
+// nothing to do. A failing store call ends the change there, with the store's error.
 function applyChange(change: Change, applied?: AppliedRecord): Promise<AppsRecord | null> {
   return serialise(async () => {
     const stored = await getApps();
     if (!stored) return null;
     const next = change.build(stored);
+    if (!next) return null;
     await storeFile.set(appsKey, next);
     change.beforeMirror?.(next);
     publish(next, change.mirror, applied);
@@ -165,6 +168,39 @@ export function updateWebappPosition(groupId: string, label: string, x: number, 
       build: (record) => ({ ...record, groups: mapWebapps(record.groups, groupId, label, (w) => ({ ...w, x, y })) }),
       mirror: { mode: 'single', groupId, label },
       log: (record) => logger.info('【APP】更新 webapp', record),
+    },
+    applied,
+  );
+}
+
+// A tile dragged from one flat position of the board and dropped at another. The new order is
+// computed from the record as stored when the move takes its turn, so an opacity, pin or position
+// that a toolbar page saved while the drag went on stays.
+export function moveWebapp(from: number, to: number, applied?: AppliedRecord) {
+  return applyChange(
+    {
+      build: (record) => {
+        const groups = moveTile(record.groups, from, to);
+        if (!groups) return null;
+        console.log('【新groups】', groups);
+        return { ...record, groups };
+      },
+      mirror: { mode: 'all' },
+    },
+    applied,
+  );
+}
+
+// The group at `index` swaps places with its neighbour above (-1) or below (+1), on the record as
+// stored when the move takes its turn; without such a neighbour nothing changes.
+export function updateGroupPosition(index: number, direction: -1 | 1, applied?: AppliedRecord) {
+  return applyChange(
+    {
+      build: (record) => {
+        const groups = moveGroup(record.groups, index, direction);
+        return groups && { ...record, groups };
+      },
+      mirror: { mode: 'all' },
     },
     applied,
   );

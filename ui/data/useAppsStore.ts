@@ -24,6 +24,8 @@ export function useAppsStore({ needInit = true }: AppsStoreOptions = {}) {
     () => ({
       getApps: store.getApps,
       setGroups: (groups: Group[]) => store.setGroups(groups, applied),
+      moveWebapp: (from: number, to: number) => store.moveWebapp(from, to, applied),
+      updateGroupPosition: (index: number, direction: -1 | 1) => store.updateGroupPosition(index, direction, applied),
       resetGroups: () => store.resetGroups(applied),
       removeWebapp: (groupId: string, label: string) => store.removeWebapp(groupId, label, applied),
       updateWebappOpacity: (groupId: string, label: string, opacity: number) =>

@@ -20,7 +20,6 @@ import { useSettings } from '../settings/useSettings';
 import { useBackgroundSettings } from '../theme/useBackgroundSettings';
 import '../theme/wallpaper.css';
 import { Board } from './board/Board';
-import { moveGroup, moveTile } from './board/boardList';
 import { categoryOptions } from './board/categoryIcons';
 import type { GroupTools } from './board/GroupHeaderTools';
 import { openTile, type Launcher } from './board/openWebapps';
@@ -54,7 +53,8 @@ export function HomeScreen() {
   const { iconType, iconWidth } = useTileSize();
   const limits = useRowLimits(iconWidth);
   const { customBg } = useBackgroundSettings();
-  const { apps, getApps, setGroups, removeWebapp, resetGroups, addGroup, updateGroup, removeGroup } = useAppsStore({ needInit: true });
+  const { apps, getApps, setGroups, moveWebapp, updateGroupPosition, removeWebapp, resetGroups, addGroup, updateGroup, removeGroup } =
+    useAppsStore({ needInit: true });
   const categories = useMemo(() => categoryOptions(t), [t]);
   const settings = useSettings();
   const editor = useWebappEditor({ categories, getApps, setGroups });
@@ -100,19 +100,13 @@ export function HomeScreen() {
   const groups: Group[] = Array.isArray(apps.groups) ? apps.groups : [];
   const search = searchBar.search;
 
-  // A tile dropped elsewhere: the order is taken from the record as stored now.
+  // A tile dropped elsewhere; during a search the list shows no true order, so nothing moves.
   const onMoveTile = useCallback(
     (from: number, to: number) => {
       if (search !== '') return;
-      void (async () => {
-        const record = await getApps();
-        const next = record && moveTile(record.groups, from, to);
-        if (!next) return;
-        console.log('【新groups】', next);
-        await setGroups(next);
-      })().catch(report('【新groups】'));
+      moveWebapp(from, to).catch(report('【新groups】'));
     },
-    [search, getApps, setGroups],
+    [search, moveWebapp],
   );
 
   const { onSearch: searchFor } = searchBar;
@@ -123,18 +117,11 @@ export function HomeScreen() {
 
   const groupTools = useMemo<GroupTools>(
     () => ({
-      moveGroup: (groupIndex, direction) => {
-        getApps()
-          .then((record) => {
-            const next = record && moveGroup(record.groups, groupIndex, direction);
-            if (next) return setGroups(next);
-          })
-          .catch(report('【Groups】'));
-      },
+      moveGroup: (groupIndex, direction) => void updateGroupPosition(groupIndex, direction).catch(report('【Groups】')),
       batchOpen,
       setRowMode,
     }),
-    [getApps, setGroups, batchOpen, setRowMode],
+    [updateGroupPosition, batchOpen, setRowMode],
   );
 
   const { changeSearchEngineCallback } = searchBar;
