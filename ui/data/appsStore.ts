@@ -109,14 +109,19 @@ export function setGroups(groups: Group[], applied?: AppliedRecord) {
   return applyChange({ build: (record) => ({ ...record, groups }), mirror: { mode: 'all' } }, applied);
 }
 
-export function removeWebapp(groupId: string, label: string, applied?: AppliedRecord) {
+// Removes from the group every webapp with that label or, given `occurrence`, only the webapp
+// under that label that comes `occurrence` places after the first (0: the first): a board from
+// an older store or a backup may hold two under one label, and the user deletes the one chosen.
+export function removeWebapp(groupId: string, label: string, occurrence?: number, applied?: AppliedRecord) {
+  const remaining = (webapps: Webapp[]) => {
+    let seen = -1;
+    return webapps.filter((webapp) => webapp.label !== label || (occurrence !== undefined && ++seen !== occurrence));
+  };
   return applyChange(
     {
       build: (record) => ({
         ...record,
-        groups: record.groups.map((group) =>
-          group.id !== groupId ? group : { ...group, webapps: group.webapps.filter((webapp) => webapp.label !== label) },
-        ),
+        groups: record.groups.map((group) => (group.id !== groupId ? group : { ...group, webapps: remaining(group.webapps) })),
       }),
       mirror: { mode: 'all' },
       beforeMirror: (record) => console.log('removeWebapp', groupId, label, record),
@@ -173,22 +178,35 @@ export function updateWebappPosition(groupId: string, label: string, x: number, 
   );
 }
 
+export type MoveOutcome =
+  // The record as written, or null when nothing changed.
+  | { ok: true; record: AppsRecord | null }
+  // Refused (nothing written); the user is told by the text key of the message.
+  | { ok: false; message: 'webAppExists' };
+
 // A tile dragged from one flat position of the board and dropped at another. The new order is
 // computed from the record as stored when the move takes its turn, so an opacity, pin or position
-// that a toolbar page saved while the drag went on stays.
-export function moveWebapp(from: number, to: number, applied?: AppliedRecord) {
-  return applyChange(
+// that a toolbar page saved while the drag went on stays. A group that holds the tile's label
+// already refuses it.
+export async function moveWebapp(from: number, to: number, applied?: AppliedRecord): Promise<MoveOutcome> {
+  const refusal: { message?: 'webAppExists' } = {};
+  const record = await applyChange(
     {
-      build: (record) => {
-        const groups = moveTile(record.groups, from, to);
-        if (!groups) return null;
-        console.log('【新groups】', groups);
-        return { ...record, groups };
+      build: (stored) => {
+        const move = moveTile(stored.groups, from, to);
+        if (!move) return null;
+        if (!move.ok) {
+          refusal.message = move.message;
+          return null;
+        }
+        console.log('【新groups】', move.groups);
+        return { ...stored, groups: move.groups };
       },
       mirror: { mode: 'all' },
     },
     applied,
   );
+  return refusal.message ? { ok: false, message: refusal.message } : { ok: true, record };
 }
 
 // The group at `index` swaps places with its neighbour above (-1) or below (+1), on the record as

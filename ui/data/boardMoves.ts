@@ -6,6 +6,12 @@
 // where W is the number of webapps in the groups before g.
 import type { Group, Webapp } from './types';
 
+// A label is the identity of a webapp's window, of its mirrored record and of its auto-refresh
+// setting within its group, so a group never takes in a second webapp under a label it holds.
+export function holdsLabel(group: Group, label: string): boolean {
+  return group.webapps.some((webapp) => webapp?.label === label);
+}
+
 // The webapp at a flat position, or null for a header or a position outside the list.
 export function tileAt(groups: Group[], position: number): { groupIndex: number; tileIndex: number } | null {
   if (!Number.isInteger(position) || position < 0) return null;
@@ -19,11 +25,18 @@ export function tileAt(groups: Group[], position: number): { groupIndex: number;
   return null;
 }
 
+export type TileMove =
+  | { ok: true; groups: Group[] }
+  // Refused; the user is told by the text key of the message.
+  | { ok: false; message: 'webAppExists' };
+
 // The groups after a tile was dragged from `from` and dropped so that it stands at `to` (its
 // place in the list after the drop); null when the drop changes nothing. The place of the drop
 // is read from the items before `to` in the list without the moved tile: the last header among
-// them names the group, and its tiles among them count the place in that group.
-export function moveTile(groups: Group[], from: number, to: number): Group[] | null {
+// them names the group, and its tiles among them count the place in that group. A drop into
+// another group that already holds the tile's label is refused (most likely the same site
+// dropped where it already is, as the catalogue lists some sites in two groups).
+export function moveTile(groups: Group[], from: number, to: number): TileMove | null {
   if (from === to || !Number.isInteger(to) || to <= 0) return null;
   const source = tileAt(groups, from);
   if (!source) return null;
@@ -42,8 +55,9 @@ export function moveTile(groups: Group[], from: number, to: number): Group[] | n
     counted += take;
   }
   if (target < 0) return null;
+  if (target !== source.groupIndex && moved && holdsLabel(next[target], moved.label)) return { ok: false, message: 'webAppExists' };
   next[target].webapps.splice(place, 0, moved as Webapp);
-  return next;
+  return { ok: true, groups: next };
 }
 
 // The groups after the group at `index` swapped places with its neighbour above (-1) or below

@@ -5,6 +5,7 @@
 // starts the main window's services, in this order: edge hiding, tray menu, update check, window
 // chrome, the board and its editors, the global shortcuts and the automatic backup.
 import { useUpdate } from 'ahooks';
+import { message } from 'antd';
 import { useCallback, useMemo, type MouseEvent } from 'react';
 import { useTranslation } from 'react-i18next';
 import { logger } from '../app/logger';
@@ -62,6 +63,7 @@ export function HomeScreen() {
   const pin = useMainWindowPin();
   const groupEditor = useGroupEditor({ updateGroup, addGroup, removeGroup });
   const rerender = useUpdate();
+  const [messageApi, messageHolder] = message.useMessage();
 
   // The group editor on a group, or empty for a new one.
   const { currentGroup, isEdit, setVisible: showGroupEditor } = groupEditor;
@@ -100,13 +102,18 @@ export function HomeScreen() {
   const groups: Group[] = Array.isArray(apps.groups) ? apps.groups : [];
   const search = searchBar.search;
 
-  // A tile dropped elsewhere; during a search the list shows no true order, so nothing moves.
+  // A tile dropped elsewhere; during a search the list shows no true order, so nothing moves. A
+  // group that holds the tile's label already refuses it, and the user is told.
   const onMoveTile = useCallback(
     (from: number, to: number) => {
       if (search !== '') return;
-      moveWebapp(from, to).catch(report('【新groups】'));
+      moveWebapp(from, to)
+        .then((outcome) => {
+          if (!outcome.ok) void messageApi.error(t(outcome.message));
+        })
+        .catch(report('【新groups】'));
     },
-    [search, moveWebapp],
+    [search, moveWebapp, messageApi, t],
   );
 
   const { onSearch: searchFor } = searchBar;
@@ -129,7 +136,8 @@ export function HomeScreen() {
     () => ({
       open: (groupId: string, record: Webapp, boardRecord: Webapp) => openTile(groupId, record, boardRecord, launcher),
       chooseEngine: changeSearchEngineCallback,
-      showMenu: (groupId: string, label: string, event: MouseEvent) => displayWebappMenu(groupId, label)(event),
+      showMenu: (groupId: string, label: string, event: MouseEvent, occurrence: number) =>
+        displayWebappMenu(groupId, label, occurrence)(event),
     }),
     [changeSearchEngineCallback, displayWebappMenu],
   );
@@ -166,6 +174,7 @@ export function HomeScreen() {
       </div>
       {menus}
       {contextHolder}
+      {messageHolder}
       {editor.WebappsModalRef}
       {groupEditor.GroupModalRef}
       {settings.SettingsSideSheetRef}

@@ -100,7 +100,14 @@ export const Board = memo(function Board(props: BoardProps) {
             return (
               <BoardItem key={item.id} id={item.id} kind="tile" shown={webapp != null && tileShown(group, item.tileIndex, limit, show)}>
                 {webapp != null && (
-                  <WebappTile groupId={group.id} webapp={webapp} iconType={iconType} iconWidth={iconWidth} actions={tileActions} />
+                  <WebappTile
+                    groupId={group.id}
+                    webapp={webapp}
+                    occurrence={item.occurrence}
+                    iconType={iconType}
+                    iconWidth={iconWidth}
+                    actions={tileActions}
+                  />
                 )}
               </BoardItem>
             );

@@ -9,10 +9,12 @@ import type { Group } from '../../data/types';
 
 export type BoardItem =
   | { kind: 'header'; id: string; groupIndex: number }
-  | { kind: 'tile'; id: string; groupIndex: number; tileIndex: number };
+  // `occurrence`: how many tiles of the group with the same label come before this one.
+  | { kind: 'tile'; id: string; groupIndex: number; tileIndex: number; occurrence: number };
 
 // Every item of the board in list order, with an id that stays with the item when others move.
-// A label may stand twice in a group (nothing forbids it), so tile ids count the repeats.
+// A label may stand twice in a group (a board from an older store or a backup), so tile ids count
+// the repeats.
 export function boardItems(groups: Group[]): BoardItem[] {
   const items: BoardItem[] = [];
   groups.forEach((group, groupIndex) => {
@@ -22,7 +24,7 @@ export function boardItems(groups: Group[]): BoardItem[] {
       const label = webapp?.label ?? '';
       const repeat = seen.get(label) ?? 0;
       seen.set(label, repeat + 1);
-      items.push({ kind: 'tile', id: `tile:${group.id}:${label}:${repeat}`, groupIndex, tileIndex });
+      items.push({ kind: 'tile', id: `tile:${group.id}:${label}:${repeat}`, groupIndex, tileIndex, occurrence: repeat });
     });
   });
   return items;
