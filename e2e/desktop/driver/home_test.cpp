@@ -2,18 +2,23 @@
 // its built-in catalogue on a first start, with icons and wallpaper from a local image server; a
 // click on a tile opens a real webapp window for a site on 127.0.0.1; the close control hides
 // window "main"; tiles are dragged with the pointer. Screenshots of the board in the light and the
-// dark theme, of the appearance panel and of a refused drop, cropped to the window, are kept as
-// home-board-light.png, home-board-dark.png, home-appearance-dark.png and home-drop-refused.png.
+// dark theme, of the appearance panel, of a refused drop and of two empty groups before and after
+// tiles were dropped into them, cropped to the window, are kept as home-board-light.png,
+// home-board-dark.png, home-appearance-dark.png, home-drop-refused.png, home-empty-groups.png and
+// home-empty-groups-filled.png.
 
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "desktop_session.hpp"
 #include "image_server.hpp"
 #include "interface_program.hpp"
 #include "local_site.hpp"
 #include "session_checks.hpp"
+#include "test_support/wait_until.hpp"
 #include "user_actions.hpp"
 #include "x11_probe.hpp"
 
@@ -79,6 +84,9 @@ protected:
                                                 ".every((image) => image.offsetParent === null || image.complete);", 30s));
         return changed.value;
     }
+
+    // The pointer put aside, off the window: a tile under it pulses, and its picture never settles.
+    void pointer_aside() { session->run_on_display("xdotool mousemove 1270 890"); }
 
     // How many webapps of the stored group carry the label.
     std::size_t stored_count(const std::string& group_id, const std::string& label) {
@@ -182,6 +190,7 @@ TEST_F(HomeScreenTest, ATileDroppedIntoAGroupThatHoldsItsLabelStaysWhereItWas) {
     const std::string label = labels[0], neighbour = labels[1];
     const std::string tile = ".webapp-tile[data-group=\"featured\"][data-label=\"" + label + "\"]";
     ASSERT_TRUE(drag_element(*session, tile, ".webapp-tile[data-group=\"efficiency\"][data-label=\"" + neighbour + "\"]"));
+    pointer_aside();
 
     EXPECT_TRUE(session->wait_until("main", "return Array.from(document.querySelectorAll('.ant-message-notice'))"
                                             ".some((notice) => notice.textContent === 'WebApp exists');"));
@@ -207,6 +216,37 @@ TEST_F(HomeScreenTest, DeleteRemovesOnlyTheChosenTileOfAPairUnderOneLabel) {
     EXPECT_EQ(stored_count("featured", label.get<std::string>()), 1u);
     for (const auto& group : stored_groups())
         for (const auto& webapp : group["webapps"]) EXPECT_NE(webapp["title"], "Second Copy");
+}
+
+// Groups the user has just added hold no tile: a tile dropped on such a group's header, or on the
+// place of one tile that an empty group shows under it, goes into that group.
+TEST_F(HomeScreenTest, ATileDroppedOnAnEmptyGroupGoesIntoIt) {
+    const std::string inbox = "3f6c1a52-8d0e-4b7a-9c21-5e4f7d8a6b01", later = "9a2e4d17-6b3c-4f85-a1d0-7c8e5b2f4a93";
+    const Json moved = change_stored_board(R"(
+        apps.groups.unshift({ id: ')" + inbox + R"(', name: 'Inbox', icon: '', webapps: [] },
+                            { id: ')" + later + R"(', name: 'Later', icon: '', webapps: [] });
+        return group('featured').webapps.slice(0, 2).map((site) => site.label);)", 119);
+    ASSERT_TRUE(moved.is_array() && moved.size() == 2);
+    const std::vector<std::string> labels = moved;
+    pointer_aside();
+    keep_window_picture("home-empty-groups");
+    auto tile = [](const std::string& label) { return ".webapp-tile[data-group=\"featured\"][data-label=\"" + label + "\"]"; };
+    auto holds = [&](const std::string& group_id, const std::string& label) {
+        return test_support::wait_until([&] { return stored_count(group_id, label) == 1; });
+    };
+
+    ASSERT_TRUE(drag_element(*session, tile(labels[0]), ".group-header-bar[data-group=\"" + inbox + "\"]"));
+    EXPECT_TRUE(holds(inbox, labels[0]));
+    ASSERT_TRUE(drag_element(*session, tile(labels[1]), ".group-drop-area[data-group=\"" + later + "\"]"));
+    EXPECT_TRUE(holds(later, labels[1]));
+    pointer_aside();
+
+    EXPECT_EQ(stored_count("featured", labels[0]) + stored_count("featured", labels[1]), 0u);
+    // The board shows them there, and no group is empty any more.
+    EXPECT_TRUE(session->wait_until("main", "return document.querySelectorAll('.webapp-tile[data-group=\"" + inbox +
+                                                "\"], .webapp-tile[data-group=\"" + later + "\"]').length === 2 &&"
+                                                " !document.querySelector('.group-drop-area');"));
+    keep_window_picture("home-empty-groups-filled");
 }
 
 }  // namespace

@@ -29,3 +29,11 @@ export function boardItems(groups: Group[]): BoardItem[] {
   });
   return items;
 }
+
+// The flat position a tile dragged from `from` takes when dropped on the item at `over`. On a
+// tile it takes that tile's place (after it when it came from before, else before it). On a
+// group's header it goes first into that group, from whichever side it came: the header and the
+// drop area of an empty group belong to their group, not to the group above.
+export function dropPosition(items: BoardItem[], from: number, over: number): number {
+  return items[over]?.kind === 'header' && from > over ? over + 1 : over;
+}
