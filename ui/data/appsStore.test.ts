@@ -59,6 +59,7 @@ function storeRecord(record: AppsRecord) {
 }
 
 const own: Webapp = { label: '0b7f3c52-6a3e-4b1e-9d53-2a7f5a0e9c11', title: 'Intranet', url: 'https://intranet.example/', opacity: 0.7 };
+const site = (label: string): Webapp => ({ label, title: label, url: `https://${label}.example/` });
 const userGroup: Group = { id: '5d1b6c4e-3f0a-4c8e-8b2e-1e9a7c3d2f10', name: 'Work', icon: '', webapps: [own] };
 
 describe('seeding a new installation', () => {
@@ -223,6 +224,19 @@ describe('operations on the board', () => {
     expect(infoLines('【APP】删除 group')).toHaveLength(1);
   });
 
+  it.each([
+    ['the first', 0, ['Mail (work)']],
+    ['the second', 1, ['Mail']],
+  ])('removes only the chosen webapp of a pair under one label: %s', async (_which, occurrence, left) => {
+    const pair: Group = { ...userGroup, webapps: [{ ...own, title: 'Mail' }, site('other'), { ...own, title: 'Mail (work)' }] };
+    storeRecord({ groups: [pair], runFirst: true, version: '1.0.0' });
+    const page = await openPage('en');
+    await page.removeWebapp(pair.id, own.label, occurrence);
+    const webapps = stored()!.groups[0].webapps;
+    expect(webapps.filter((w) => w.label === own.label).map((w) => w.title)).toEqual(left);
+    expect(webapps.map((w) => w.label)).toContain('other');
+  });
+
   it('updates the opacity and the pin of one webapp and mirrors only that one', async () => {
     const page = await seeded();
     localStorage.removeItem('qd-search-bing');
@@ -336,6 +350,35 @@ describe('overlapping operations', () => {
     expect(find(record, 'notion')[0].webapp.opacity).toBe(0.5);
     expect(find(record, 'gmail')[0].webapp.isTop).toBe(true);
     expect(find(record, 'bing')).toEqual([]);
+  });
+
+  // The seeded board: search 0 (12 tiles, 1-12), featured 13 (tiles 14-24), musicvideo 25, ...
+  it.each([
+    ['a tile drop', 'the opacity', (page: Page) => page.moveWebapp(14, 16).then((outcome) => (outcome.ok ? outcome.record : null)), (page: Page, label: string) => page.updateWebappOpacity('game', label, 0.45), { opacity: 0.45 }],
+    ['a tile drop', 'the position', (page: Page) => page.moveWebapp(16, 30).then((outcome) => (outcome.ok ? outcome.record : null)), (page: Page, label: string) => page.updateWebappPosition('game', label, 320, 44), { x: 320, y: 44 }],
+    ['a group move', 'the pin', (page: Page) => page.updateGroupPosition(2, 1), (page: Page, label: string) => page.updateWebappIsTop('game', label, true), { isTop: true }],
+  ])('keeps %s from undoing %s a toolbar page saves while the move reads the record', async (_move, _field, move, write, written) => {
+    installSharedLocks();
+    const main = await openPage('en');
+    await main.initialiseApps();
+    const before = stored()!;
+    const label = before.groups.find((g) => g.id === 'game')!.webapps[3].label;
+    const toolbar = await openPage('en');
+    // The toolbar page saves just after the move has asked for the record, before it is answered.
+    let toolbarWrite: Promise<unknown> | undefined;
+    const map = () => files.get('.quenda.bin')!;
+    platform.bridge.on('store:get', async (a) => {
+      toolbarWrite ??= write(toolbar, label);
+      await new Promise((resolve) => setTimeout(resolve, 10));
+      return map().has(a.key as string) ? [map().get(a.key as string), true] : [null, false];
+    });
+    const moved = await move(main);
+    await toolbarWrite;
+
+    const record = stored()!;
+    expect(record.groups.map((g) => g.webapps.map((w) => w.label))).toEqual(moved!.groups.map((g) => g.webapps.map((w) => w.label)));
+    expect(record.groups).not.toEqual(before.groups);
+    expect(find(record, label)[0].webapp).toMatchObject(written);
   });
 
   it('keeps every change made at once in one page without Web Locks', async () => {

@@ -5,6 +5,7 @@
 import { writeLocalState } from '../app/localState';
 import { logger } from '../app/logger';
 import { storeFile } from '../app/storeFile';
+import { moveGroup, moveTile } from './boardMoves';
 import { loadCatalogue } from './catalogue';
 import { serialise } from './serialise';
 import type { AppsRecord, CategoryOption, Group, Webapp } from './types';
@@ -72,20 +73,22 @@ function publish(record: AppsRecord, mirror: Mirror, applied?: AppliedRecord): v
 }
 
 interface Change {
-  build(record: AppsRecord): AppsRecord;
+  // The new record, or null when the change leaves the stored one as it is.
+  build(record: AppsRecord): AppsRecord | null;
   mirror: Mirror;
   // Written after the record was stored, before the mirror.
   beforeMirror?(record: AppsRecord): void;
   log?(record: AppsRecord): void;
 }
 
-// One change of a stored record; nothing happens when there is no record. A failing store call
-// ends the change there, with the store's error.
+// One change of a stored record; nothing happens when there is no record or the change has
+// nothing to do. A failing store call ends the change there, with the store's error.
 function applyChange(change: Change, applied?: AppliedRecord): Promise<AppsRecord | null> {
   return serialise(async () => {
     const stored = await getApps();
     if (!stored) return null;
     const next = change.build(stored);
+    if (!next) return null;
     await storeFile.set(appsKey, next);
     change.beforeMirror?.(next);
     publish(next, change.mirror, applied);
@@ -106,14 +109,19 @@ export function setGroups(groups: Group[], applied?: AppliedRecord) {
   return applyChange({ build: (record) => ({ ...record, groups }), mirror: { mode: 'all' } }, applied);
 }
 
-export function removeWebapp(groupId: string, label: string, applied?: AppliedRecord) {
+// Removes from the group every webapp with that label or, given `occurrence`, only the webapp
+// under that label that comes `occurrence` places after the first (0: the first): a board from
+// an older store or a backup may hold two under one label, and the user deletes the one chosen.
+export function removeWebapp(groupId: string, label: string, occurrence?: number, applied?: AppliedRecord) {
+  const remaining = (webapps: Webapp[]) => {
+    let seen = -1;
+    return webapps.filter((webapp) => webapp.label !== label || (occurrence !== undefined && ++seen !== occurrence));
+  };
   return applyChange(
     {
       build: (record) => ({
         ...record,
-        groups: record.groups.map((group) =>
-          group.id !== groupId ? group : { ...group, webapps: group.webapps.filter((webapp) => webapp.label !== label) },
-        ),
+        groups: record.groups.map((group) => (group.id !== groupId ? group : { ...group, webapps: remaining(group.webapps) })),
       }),
       mirror: { mode: 'all' },
       beforeMirror: (record) => console.log('removeWebapp', groupId, label, record),
@@ -165,6 +173,52 @@ export function updateWebappPosition(groupId: string, label: string, x: number, 
       build: (record) => ({ ...record, groups: mapWebapps(record.groups, groupId, label, (w) => ({ ...w, x, y })) }),
       mirror: { mode: 'single', groupId, label },
       log: (record) => logger.info('【APP】更新 webapp', record),
+    },
+    applied,
+  );
+}
+
+export type MoveOutcome =
+  // The record as written, or null when nothing changed.
+  | { ok: true; record: AppsRecord | null }
+  // Refused (nothing written); the user is told by the text key of the message.
+  | { ok: false; message: 'webAppExists' };
+
+// A tile dragged from one flat position of the board and dropped at another. The new order is
+// computed from the record as stored when the move takes its turn, so an opacity, pin or position
+// that a toolbar page saved while the drag went on stays. A group that holds the tile's label
+// already refuses it.
+export async function moveWebapp(from: number, to: number, applied?: AppliedRecord): Promise<MoveOutcome> {
+  const refusal: { message?: 'webAppExists' } = {};
+  const record = await applyChange(
+    {
+      build: (stored) => {
+        const move = moveTile(stored.groups, from, to);
+        if (!move) return null;
+        if (!move.ok) {
+          refusal.message = move.message;
+          return null;
+        }
+        console.log('【新groups】', move.groups);
+        return { ...stored, groups: move.groups };
+      },
+      mirror: { mode: 'all' },
+    },
+    applied,
+  );
+  return refusal.message ? { ok: false, message: refusal.message } : { ok: true, record };
+}
+
+// The group at `index` swaps places with its neighbour above (-1) or below (+1), on the record as
+// stored when the move takes its turn; without such a neighbour nothing changes.
+export function updateGroupPosition(index: number, direction: -1 | 1, applied?: AppliedRecord) {
+  return applyChange(
+    {
+      build: (record) => {
+        const groups = moveGroup(record.groups, index, direction);
+        return groups && { ...record, groups };
+      },
+      mirror: { mode: 'all' },
     },
     applied,
   );

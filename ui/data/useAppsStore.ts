@@ -24,8 +24,10 @@ export function useAppsStore({ needInit = true }: AppsStoreOptions = {}) {
     () => ({
       getApps: store.getApps,
       setGroups: (groups: Group[]) => store.setGroups(groups, applied),
+      moveWebapp: (from: number, to: number) => store.moveWebapp(from, to, applied),
+      updateGroupPosition: (index: number, direction: -1 | 1) => store.updateGroupPosition(index, direction, applied),
       resetGroups: () => store.resetGroups(applied),
-      removeWebapp: (groupId: string, label: string) => store.removeWebapp(groupId, label, applied),
+      removeWebapp: (groupId: string, label: string, occurrence?: number) => store.removeWebapp(groupId, label, occurrence, applied),
       updateWebappOpacity: (groupId: string, label: string, opacity: number) =>
         store.updateWebappOpacity(groupId, label, opacity, applied),
       updateWebappIsTop: (groupId: string, label: string, isTop: boolean) =>

@@ -1,7 +1,9 @@
 // What a save of the webapp editor does to the board's groups: adding appends a new webapp to the
 // chosen group (refused when that group already holds the same title); editing takes the webapp
 // out of its group and puts the edited record back at its old place, or last into the group
-// chosen instead. Both work on a copy of the groups read fresh for this save.
+// chosen instead (refused when that group already holds a webapp under its label). Both work on
+// a copy of the groups read fresh for this save.
+import { holdsLabel } from '../data/boardMoves';
 import type { Group } from '../data/types';
 import { editedWebapp, newWebapp, type WebappFormValues } from './webappForm';
 
@@ -41,6 +43,9 @@ export function editWebapp(groups: Group[], previousGroupId: string, values: Web
   if (groupIdx === -1) {
     return { ok: false, log: ['【编辑】groupIdx === -1', groupIdx, values.category, groups] };
   }
+  // The label names the webapp's window, mirror and auto-refresh setting within its group: a
+  // second webapp under it there would share them, and a delete would take both.
+  if (groupIdx !== originalGroupIdx && holdsLabel(next[groupIdx], stored.label)) return { ok: false, message: 'webAppExists' };
   const edited = editedWebapp(stored, values);
   // Staying in its group keeps the webapp's place; a new group takes it last, under its label.
   if (groupIdx === originalGroupIdx) next[groupIdx].webapps.splice(originalWebappIdx, 0, edited);

@@ -205,6 +205,20 @@ describe.skipIf(!haveChromium)('webapp editor', { timeout: 30_000 }, () => {
     expect(JSON.parse((await page.evaluate((key) => localStorage.getItem(key), `qd-${workId}-notion`))!)).toMatchObject({ title: 'Notion Notes' });
   });
 
+  it('refuses to move a webapp into a group that holds its label, keeping the dialog and the board', async () => {
+    const groups = board();
+    // The user's group has a copy of DeepL's catalogue entry of its own.
+    groups[1].webapps.push({ ...groups[0].webapps[0], title: 'DeepL Work' });
+    const { page } = await start({ groups });
+    const before = JSON.stringify(stored(current!));
+    await call(page, 'handleEdit', 'featured', 'deepl');
+    await choose(page, 'Category', 'Work');
+    await save(page);
+    expect(await toast(page)).toBe('WebApp exists');
+    expect(await dialog(page).isVisible()).toBe(true);
+    expect(JSON.stringify(stored(current!))).toBe(before);
+  });
+
   it('fills the name from the page title only while the user has not typed one', async () => {
     const { page } = await start();
     const link = `${site.origin}/page`;

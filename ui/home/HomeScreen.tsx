@@ -5,6 +5,7 @@
 // starts the main window's services, in this order: edge hiding, tray menu, update check, window
 // chrome, the board and its editors, the global shortcuts and the automatic backup.
 import { useUpdate } from 'ahooks';
+import { message } from 'antd';
 import { useCallback, useMemo, type MouseEvent } from 'react';
 import { useTranslation } from 'react-i18next';
 import { logger } from '../app/logger';
@@ -20,7 +21,6 @@ import { useSettings } from '../settings/useSettings';
 import { useBackgroundSettings } from '../theme/useBackgroundSettings';
 import '../theme/wallpaper.css';
 import { Board } from './board/Board';
-import { moveGroup, moveTile } from './board/boardList';
 import { categoryOptions } from './board/categoryIcons';
 import type { GroupTools } from './board/GroupHeaderTools';
 import { openTile, type Launcher } from './board/openWebapps';
@@ -54,7 +54,8 @@ export function HomeScreen() {
   const { iconType, iconWidth } = useTileSize();
   const limits = useRowLimits(iconWidth);
   const { customBg } = useBackgroundSettings();
-  const { apps, getApps, setGroups, removeWebapp, resetGroups, addGroup, updateGroup, removeGroup } = useAppsStore({ needInit: true });
+  const { apps, getApps, setGroups, moveWebapp, updateGroupPosition, removeWebapp, resetGroups, addGroup, updateGroup, removeGroup } =
+    useAppsStore({ needInit: true });
   const categories = useMemo(() => categoryOptions(t), [t]);
   const settings = useSettings();
   const editor = useWebappEditor({ categories, getApps, setGroups });
@@ -62,6 +63,7 @@ export function HomeScreen() {
   const pin = useMainWindowPin();
   const groupEditor = useGroupEditor({ updateGroup, addGroup, removeGroup });
   const rerender = useUpdate();
+  const [messageApi, messageHolder] = message.useMessage();
 
   // The group editor on a group, or empty for a new one.
   const { currentGroup, isEdit, setVisible: showGroupEditor } = groupEditor;
@@ -100,19 +102,18 @@ export function HomeScreen() {
   const groups: Group[] = Array.isArray(apps.groups) ? apps.groups : [];
   const search = searchBar.search;
 
-  // A tile dropped elsewhere: the order is taken from the record as stored now.
+  // A tile dropped elsewhere; during a search the list shows no true order, so nothing moves. A
+  // group that holds the tile's label already refuses it, and the user is told.
   const onMoveTile = useCallback(
     (from: number, to: number) => {
       if (search !== '') return;
-      void (async () => {
-        const record = await getApps();
-        const next = record && moveTile(record.groups, from, to);
-        if (!next) return;
-        console.log('【新groups】', next);
-        await setGroups(next);
-      })().catch(report('【新groups】'));
+      moveWebapp(from, to)
+        .then((outcome) => {
+          if (!outcome.ok) void messageApi.error(t(outcome.message));
+        })
+        .catch(report('【新groups】'));
     },
-    [search, getApps, setGroups],
+    [search, moveWebapp, messageApi, t],
   );
 
   const { onSearch: searchFor } = searchBar;
@@ -123,18 +124,11 @@ export function HomeScreen() {
 
   const groupTools = useMemo<GroupTools>(
     () => ({
-      moveGroup: (groupIndex, direction) => {
-        getApps()
-          .then((record) => {
-            const next = record && moveGroup(record.groups, groupIndex, direction);
-            if (next) return setGroups(next);
-          })
-          .catch(report('【Groups】'));
-      },
+      moveGroup: (groupIndex, direction) => void updateGroupPosition(groupIndex, direction).catch(report('【Groups】')),
       batchOpen,
       setRowMode,
     }),
-    [getApps, setGroups, batchOpen, setRowMode],
+    [updateGroupPosition, batchOpen, setRowMode],
   );
 
   const { changeSearchEngineCallback } = searchBar;
@@ -142,7 +136,8 @@ export function HomeScreen() {
     () => ({
       open: (groupId: string, record: Webapp, boardRecord: Webapp) => openTile(groupId, record, boardRecord, launcher),
       chooseEngine: changeSearchEngineCallback,
-      showMenu: (groupId: string, label: string, event: MouseEvent) => displayWebappMenu(groupId, label)(event),
+      showMenu: (groupId: string, label: string, event: MouseEvent, occurrence: number) =>
+        displayWebappMenu(groupId, label, occurrence)(event),
     }),
     [changeSearchEngineCallback, displayWebappMenu],
   );
@@ -179,6 +174,7 @@ export function HomeScreen() {
       </div>
       {menus}
       {contextHolder}
+      {messageHolder}
       {editor.WebappsModalRef}
       {groupEditor.GroupModalRef}
       {settings.SettingsSideSheetRef}

@@ -1,19 +1,24 @@
 // The home screen in the real program: window "main" shows the board that the program seeds from
 // its built-in catalogue on a first start, with icons and wallpaper from a local image server; a
 // click on a tile opens a real webapp window for a site on 127.0.0.1; the close control hides
-// window "main". Screenshots of the board in the light and the dark theme and of the appearance
-// panel, cropped to the window, are kept as home-board-light.png, home-board-dark.png and
-// home-appearance-dark.png.
+// window "main"; tiles are dragged with the pointer. Screenshots of the board in the light and the
+// dark theme, of the appearance panel, of a refused drop and of two empty groups before and after
+// tiles were dropped into them, cropped to the window, are kept as home-board-light.png,
+// home-board-dark.png, home-appearance-dark.png, home-drop-refused.png, home-empty-groups.png and
+// home-empty-groups-filled.png.
 
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "desktop_session.hpp"
 #include "image_server.hpp"
 #include "interface_program.hpp"
 #include "local_site.hpp"
 #include "session_checks.hpp"
+#include "test_support/wait_until.hpp"
 #include "user_actions.hpp"
 #include "x11_probe.hpp"
 
@@ -49,6 +54,48 @@ protected:
     void click(const std::string& selector) { ASSERT_TRUE(click_element(*session, selector)); }
 
     void keep_window_picture(const std::string& name) { e2e::keep_window_picture(*session, name); }
+
+    // The board as the store file on disk holds it.
+    Json stored_groups() {
+        std::ifstream stored(session->home() / "data" / "app.quenda.launcher.app" / ".quenda.bin");
+        Json record = Json::parse(stored, nullptr, false);
+        return record.is_object() ? record["apps"]["groups"] : Json();
+    }
+
+    // Changes the stored board with `change` (a script given `apps` and `group(id)`, whose value
+    // comes back) and loads the page again, as an older store file or an imported backup would
+    // start it; done once the page shows `tiles` tiles with their icons loaded.
+    Json change_stored_board(const std::string& change, std::size_t tiles) {
+        const std::string script = R"JS(
+            const rid = await window.__QUENDA__.store.load({ path: '.quenda.bin' });
+            const [apps] = await window.__QUENDA__.store.get({ rid, key: 'apps' });
+            const group = (id) => apps.groups.find((candidate) => candidate.id === id);
+            const value = (() => {)JS" + change + R"JS(})();
+            await window.__QUENDA__.store.set({ rid, key: 'apps', value: apps });
+            await window.__QUENDA__.store.save({ rid });
+            setTimeout(() => location.reload(), 50);
+            return value ?? null;)JS";
+        auto changed = session->run("main", script);
+        EXPECT_TRUE(changed.ok) << changed.error;
+        std::this_thread::sleep_for(500ms);
+        EXPECT_TRUE(session->wait_until("main", "const tiles = document.querySelectorAll('.webapp-tile');"
+                                                "return tiles.length === " + std::to_string(tiles) +
+                                                " && Array.from(document.querySelectorAll('.webapp-tile-image'))"
+                                                ".every((image) => image.offsetParent === null || image.complete);", 30s));
+        return changed.value;
+    }
+
+    // The pointer put aside, off the window: a tile under it pulses, and its picture never settles.
+    void pointer_aside() { session->run_on_display("xdotool mousemove 1270 890"); }
+
+    // How many webapps of the stored group carry the label.
+    std::size_t stored_count(const std::string& group_id, const std::string& label) {
+        std::size_t count = 0;
+        for (const auto& group : stored_groups())
+            if (group["id"] == group_id)
+                for (const auto& webapp : group["webapps"]) count += webapp["label"] == label ? 1 : 0;
+        return count;
+    }
 
     ImageServer images;
     LocalSite site;
@@ -129,6 +176,77 @@ TEST_F(HomeScreenTest, TheCloseControlHidesTheMainWindow) {
     // Hidden, not closed: the page lives on.
     EXPECT_EQ(page("return await window.__QUENDA__.invoke('window:is_visible', { label: 'main' });"), false);
     EXPECT_EQ(page("return document.querySelectorAll('.webapp-tile').length;"), 119);
+}
+
+// The catalogue lists some sites in two groups, and a board reset to the catalogue holds them
+// twice. Featured's tile dragged into the other group that holds it is refused with a message:
+// both tiles would share one window, one mirrored record and one Delete.
+TEST_F(HomeScreenTest, ATileDroppedIntoAGroupThatHoldsItsLabelStaysWhereItWas) {
+    const Json labels = change_stored_board(R"(
+        const site = group('featured').webapps[0];
+        group('efficiency').webapps.unshift({ ...site });
+        return [site.label, group('efficiency').webapps[1].label];)", 120);
+    ASSERT_TRUE(labels.is_array());
+    const std::string label = labels[0], neighbour = labels[1];
+    const std::string tile = ".webapp-tile[data-group=\"featured\"][data-label=\"" + label + "\"]";
+    ASSERT_TRUE(drag_element(*session, tile, ".webapp-tile[data-group=\"efficiency\"][data-label=\"" + neighbour + "\"]"));
+    pointer_aside();
+
+    EXPECT_TRUE(session->wait_until("main", "return Array.from(document.querySelectorAll('.ant-message-notice'))"
+                                            ".some((notice) => notice.textContent === 'WebApp exists');"));
+    keep_window_picture("home-drop-refused");
+    EXPECT_EQ(stored_count("featured", label), 1u);
+    EXPECT_EQ(stored_count("efficiency", label), 1u);
+    EXPECT_EQ(page("return document.querySelectorAll('" + std::string(".webapp-tile[data-label=\"") + label + "\"]').length;"), 2);
+}
+
+// A board that holds two tiles under one label in a group (from an older store or a backup)
+// keeps both; Delete in the tile menu of one removes that one alone.
+TEST_F(HomeScreenTest, DeleteRemovesOnlyTheChosenTileOfAPairUnderOneLabel) {
+    const Json label = change_stored_board(R"(
+        const site = group('featured').webapps[0];
+        group('featured').webapps.push({ ...site, title: 'Second Copy' });
+        return site.label;)", 120);
+    ASSERT_TRUE(label.is_string());
+    ASSERT_TRUE(click_element(*session, ".webapp-tile[title=\"Second Copy\"]", 3));
+    click("#webview-global-id [data-entry=\"delete\"]");
+
+    ASSERT_TRUE(session->wait_until("main", "return document.querySelectorAll('.webapp-tile').length === 119;"));
+    EXPECT_EQ(page("return document.querySelectorAll('.webapp-tile[title=\"Second Copy\"]').length;"), 0);
+    EXPECT_EQ(stored_count("featured", label.get<std::string>()), 1u);
+    for (const auto& group : stored_groups())
+        for (const auto& webapp : group["webapps"]) EXPECT_NE(webapp["title"], "Second Copy");
+}
+
+// Groups the user has just added hold no tile: a tile dropped on such a group's header, or on the
+// place of one tile that an empty group shows under it, goes into that group.
+TEST_F(HomeScreenTest, ATileDroppedOnAnEmptyGroupGoesIntoIt) {
+    const std::string inbox = "3f6c1a52-8d0e-4b7a-9c21-5e4f7d8a6b01", later = "9a2e4d17-6b3c-4f85-a1d0-7c8e5b2f4a93";
+    const Json moved = change_stored_board(R"(
+        apps.groups.unshift({ id: ')" + inbox + R"(', name: 'Inbox', icon: '', webapps: [] },
+                            { id: ')" + later + R"(', name: 'Later', icon: '', webapps: [] });
+        return group('featured').webapps.slice(0, 2).map((site) => site.label);)", 119);
+    ASSERT_TRUE(moved.is_array() && moved.size() == 2);
+    const std::vector<std::string> labels = moved;
+    pointer_aside();
+    keep_window_picture("home-empty-groups");
+    auto tile = [](const std::string& label) { return ".webapp-tile[data-group=\"featured\"][data-label=\"" + label + "\"]"; };
+    auto holds = [&](const std::string& group_id, const std::string& label) {
+        return test_support::wait_until([&] { return stored_count(group_id, label) == 1; });
+    };
+
+    ASSERT_TRUE(drag_element(*session, tile(labels[0]), ".group-header-bar[data-group=\"" + inbox + "\"]"));
+    EXPECT_TRUE(holds(inbox, labels[0]));
+    ASSERT_TRUE(drag_element(*session, tile(labels[1]), ".group-drop-area[data-group=\"" + later + "\"]"));
+    EXPECT_TRUE(holds(later, labels[1]));
+    pointer_aside();
+
+    EXPECT_EQ(stored_count("featured", labels[0]) + stored_count("featured", labels[1]), 0u);
+    // The board shows them there, and no group is empty any more.
+    EXPECT_TRUE(session->wait_until("main", "return document.querySelectorAll('.webapp-tile[data-group=\"" + inbox +
+                                                "\"], .webapp-tile[data-group=\"" + later + "\"]').length === 2 &&"
+                                                " !document.querySelector('.group-drop-area');"));
+    keep_window_picture("home-empty-groups-filled");
 }
 
 }  // namespace

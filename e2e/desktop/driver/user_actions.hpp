@@ -40,15 +40,15 @@ inline std::optional<WindowFacts> window_becomes(const DesktopSession& session, 
     return std::nullopt;
 }
 
-// A press of the pointer button on the middle of the first element that `selector` finds in the
-// page of window "main" (titled `window_title`), as a user makes it: once the element is there,
-// inside the window, not covered by anything else (a closing dialog's mask), and done moving:
-// no animation of the widget kit runs on it or around it (dialogs zoom in, sheets slide in) and
-// its place has not changed for a moment.
-inline ::testing::AssertionResult click_element(DesktopSession& session, const std::string& selector, int button = 1,
-                                                const std::string& window_title = "Quenda") {
+// Where on the screen the middle of the first element that `selector` finds in the page of
+// window "main" (titled `window_title`) lies, as a user would aim at it: once the element is
+// there, inside the window, not covered by anything else (a closing dialog's mask), and done
+// moving: no animation of the widget kit runs on it or around it (dialogs zoom in, sheets slide
+// in) and its place has not changed for a moment. Nothing when it never comes to be so.
+inline std::optional<std::pair<int, int>> element_centre(DesktopSession& session, const std::string& selector,
+                                                         const std::string& window_title = "Quenda") {
     auto window = find_window(session.display(), window_title);
-    if (!window || !window->mapped) return ::testing::AssertionFailure() << "no window " << window_title;
+    if (!window || !window->mapped) return std::nullopt;
     const std::string box_script = "const element = document.querySelector(" + Json(selector).dump() +
                                    "); if (!element) return null;"
                                    "for (let node = element; node; node = node.parentElement)"
@@ -66,13 +66,52 @@ inline ::testing::AssertionResult click_element(DesktopSession& session, const s
         last = box;
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
-    if (!box.is_array() || box != last) return ::testing::AssertionFailure() << "nothing to click at " << selector;
-    const int x = window->x + static_cast<int>(box[0].get<double>());
-    const int y = window->y + static_cast<int>(box[1].get<double>());
+    if (!box.is_array() || box != last) return std::nullopt;
+    return std::pair<int, int>{window->x + static_cast<int>(box[0].get<double>()), window->y + static_cast<int>(box[1].get<double>())};
+}
+
+// A press of the pointer button on the middle of the first element that `selector` finds in the
+// page of window "main" (titled `window_title`), as a user makes it (see element_centre).
+inline ::testing::AssertionResult click_element(DesktopSession& session, const std::string& selector, int button = 1,
+                                                const std::string& window_title = "Quenda") {
+    if (auto window = find_window(session.display(), window_title); !window || !window->mapped)
+        return ::testing::AssertionFailure() << "no window " << window_title;
+    auto centre = element_centre(session, selector, window_title);
+    if (!centre) return ::testing::AssertionFailure() << "nothing to click at " << selector;
+    const auto [x, y] = *centre;
     // The pointer comes from one pixel aside: `--sync` waits for a move, and a second click on the
     // same spot would be no move at all.
     session.run_on_display("xdotool mousemove " + std::to_string(x + 1) + " " + std::to_string(y) + " mousemove --sync " +
                            std::to_string(x) + " " + std::to_string(y) + " click " + std::to_string(button));
+    return ::testing::AssertionSuccess();
+}
+
+// The primary button pressed on the middle of the element that `from` finds in the page of
+// window "main", the pointer carried in steps to the middle of the element that `to` finds (the
+// place is taken before the press: nothing there moves while the drag goes on), held there a
+// moment and let go, as a user drags a tile.
+inline ::testing::AssertionResult drag_element(DesktopSession& session, const std::string& from, const std::string& to) {
+    auto target = element_centre(session, to);
+    if (!target) return ::testing::AssertionFailure() << "nowhere to drop at " << to;
+    auto start = element_centre(session, from);
+    if (!start) return ::testing::AssertionFailure() << "nothing to drag at " << from;
+    auto move = [&](int x, int y) { session.run_on_display("xdotool mousemove " + std::to_string(x) + " " + std::to_string(y)); };
+    session.run_on_display("xdotool mousemove " + std::to_string(start->first + 1) + " " + std::to_string(start->second) +
+                           " mousemove --sync " + std::to_string(start->first) + " " + std::to_string(start->second));
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    session.run_on_display("xdotool mousedown 1");
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    constexpr int steps = 20;
+    for (int step = 1; step <= steps; ++step) {
+        move(start->first + (target->first - start->first) * step / steps, start->second + (target->second - start->second) * step / steps);
+        std::this_thread::sleep_for(std::chrono::milliseconds(40));
+    }
+    // A little stir where it lands, so that the page has seen the pointer over the target.
+    for (int wiggle = 0; wiggle < 4; ++wiggle) {
+        move(target->first + wiggle % 2 * 2, target->second);
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    session.run_on_display("xdotool mouseup 1");
     return ::testing::AssertionSuccess();
 }
 

@@ -17,7 +17,7 @@ import { SortableContext } from '@dnd-kit/sortable';
 import { memo, useMemo, useState } from 'react';
 import type { Group } from '../../data/types';
 import { BoardItem } from './BoardItem';
-import { boardItems } from './boardList';
+import { boardItems, dropPosition } from './boardList';
 import { GroupHeader } from './GroupHeader';
 import { useBoardPaintMark } from './paintMark';
 import type { GroupTools } from './GroupHeaderTools';
@@ -67,8 +67,8 @@ export const Board = memo(function Board(props: BoardProps) {
     setDragged(null);
     if (!over) return;
     const from = ids.indexOf(String(active.id));
-    const to = ids.indexOf(String(over.id));
-    if (from >= 0 && to >= 0) moveTile(from, to);
+    const target = ids.indexOf(String(over.id));
+    if (from >= 0 && target >= 0) moveTile(from, dropPosition(items, from, target));
   };
 
   const draggedItem = dragged === null ? undefined : items.find((item) => item.id === dragged);
@@ -92,6 +92,7 @@ export const Board = memo(function Board(props: BoardProps) {
                     tools={groupTools}
                     editGroup={editGroup}
                   />
+                  {group.webapps.length === 0 && <div className="group-drop-area" data-group={group.id} style={{ width: iconWidth }} />}
                 </BoardItem>
               );
             }
@@ -100,7 +101,14 @@ export const Board = memo(function Board(props: BoardProps) {
             return (
               <BoardItem key={item.id} id={item.id} kind="tile" shown={webapp != null && tileShown(group, item.tileIndex, limit, show)}>
                 {webapp != null && (
-                  <WebappTile groupId={group.id} webapp={webapp} iconType={iconType} iconWidth={iconWidth} actions={tileActions} />
+                  <WebappTile
+                    groupId={group.id}
+                    webapp={webapp}
+                    occurrence={item.occurrence}
+                    iconType={iconType}
+                    iconWidth={iconWidth}
+                    actions={tileActions}
+                  />
                 )}
               </BoardItem>
             );

@@ -1,7 +1,8 @@
 // One item of the board's sortable list, a group header or a tile. A tile is its own drag
-// handle; a header never moves (a press on it starts no drag) but tiles can be dropped on it.
-// Hidden items stay in the list, hidden by style. While a tile is dragged its own place is the
-// "dropArea" placeholder, and the item under the pointer shows on which side the tile will land.
+// handle; a header never moves (a press on it starts no drag) but tiles can be dropped on it (and
+// on the drop area an empty group shows under it) to go into its group. Hidden items stay in the
+// list, hidden by style. While a tile is dragged its own place is the "dropArea" placeholder, and
+// the item under the pointer shows where the tile will land.
 import { useSortable } from '@dnd-kit/sortable';
 import type { ReactNode } from 'react';
 
@@ -22,7 +23,7 @@ export function BoardItem({ id, kind, shown, children }: BoardItemProps) {
   });
   const classes = ['board-item', header ? 'board-header ignoreDrag' : 'board-tile'];
   if (isDragging) classes.push('dropArea');
-  else if (isOver && activeIndex >= 0) classes.push(index > activeIndex ? 'drop-after' : 'drop-before');
+  else if (isOver && activeIndex >= 0) classes.push(header ? 'drop-into' : index > activeIndex ? 'drop-after' : 'drop-before');
   return (
     <div
       ref={setNodeRef}

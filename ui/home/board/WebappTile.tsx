@@ -15,18 +15,21 @@ export interface TileActions {
   // A click in any group but the search group; settles when the open has finished or failed.
   open(groupId: string, record: Webapp, boardRecord: Webapp): Promise<void>;
   chooseEngine(record: Webapp): void;
-  showMenu(groupId: string, label: string, event: MouseEvent): void;
+  // `occurrence` tells this tile from others of its group under the same label.
+  showMenu(groupId: string, label: string, event: MouseEvent, occurrence: number): void;
 }
 
 interface WebappTileProps {
   groupId: string;
   webapp: Webapp;
+  // How many tiles of the group with the same label come before this one (a pair from a backup).
+  occurrence?: number;
   iconType: string;
   iconWidth: number;
   actions?: TileActions;
 }
 
-export const WebappTile = memo(function WebappTile({ groupId, webapp, iconType, iconWidth, actions }: WebappTileProps) {
+export const WebappTile = memo(function WebappTile({ groupId, webapp, occurrence = 0, iconType, iconWidth, actions }: WebappTileProps) {
   const { webapp: mirrored } = useWindowRecord(webappWindowLabel(groupId, webapp.label));
   const image = useTileImage(webapp);
   const [opening, setOpening] = useState(false);
@@ -49,7 +52,7 @@ export const WebappTile = memo(function WebappTile({ groupId, webapp, iconType, 
   const onContextMenu = (event: MouseEvent) => {
     event.preventDefault();
     event.stopPropagation();
-    actions?.showMenu(groupId, webapp.label, event);
+    actions?.showMenu(groupId, webapp.label, event, occurrence);
   };
 
   return (

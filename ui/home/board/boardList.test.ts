@@ -1,7 +1,8 @@
 // @vitest-environment node
 import { describe, expect, it } from 'vitest';
 import type { Group, Webapp } from '../../data/types';
-import { boardItems, moveGroup, moveTile, tileAt } from './boardList';
+import { moveTile } from '../../data/boardMoves';
+import { boardItems, dropPosition } from './boardList';
 
 const site = (label: string): Webapp => ({ label, title: label.toUpperCase(), url: `https://${label}.example/` });
 const group = (id: string, ...labels: string[]): Group => ({ id, name: id, icon: id, webapps: labels.map(site) });
@@ -9,7 +10,6 @@ const group = (id: string, ...labels: string[]): Group => ({ id, name: id, icon:
 // search: a b | tool: c d e | empty: (none) | other: f
 //   0 H(search) 1 a 2 b 3 H(tool) 4 c 5 d 6 e 7 H(empty) 8 H(other) 9 f
 const board = (): Group[] => [group('search', 'a', 'b'), group('tool', 'c', 'd', 'e'), group('empty'), group('other', 'f')];
-const labels = (groups: Group[] | null) => groups?.map((g) => `${g.id}:${g.webapps.map((w) => w.label).join('')}`);
 
 describe('flat positions', () => {
   it('put each header before its tiles, counting hidden ones', () => {
@@ -18,62 +18,27 @@ describe('flat positions', () => {
     ]);
   });
 
-  it.each([
-    [1, { groupIndex: 0, tileIndex: 0 }],
-    [6, { groupIndex: 1, tileIndex: 2 }],
-    [9, { groupIndex: 3, tileIndex: 0 }],
-    [0, null],
-    [3, null],
-    [8, null],
-    [10, null],
-    [-1, null],
-  ])('position %i holds %j', (position, expected) => {
-    expect(tileAt(board(), position)).toEqual(expected);
-  });
-
   it('gives repeated labels ids of their own', () => {
     const ids = boardItems([group('g', 'x', 'x')]).map((item) => item.id);
     expect(new Set(ids).size).toBe(3);
   });
 });
 
-describe('dropping a tile', () => {
+describe('dropping on an item', () => {
+  const labels = (groups: Group[]) => groups.map((g) => `${g.id}:${g.webapps.map((w) => w.label).join('')}`);
+  // A group just added goes first on the board, above every tile.
+  const withNew = (): Group[] => [group('new'), ...board()];
+  //   0 H(new) 1 H(search) 2 a 3 b 4 H(tool) 5 c 6 d 7 e 8 H(empty) 9 H(other) 10 f
   it.each([
-    // from, to, expected board
-    ['a between d and e of the next group', 1, 5, ['search:b', 'tool:cdae', 'empty:', 'other:f']],
-    ['a between c and d', 1, 4, ['search:b', 'tool:cade', 'empty:', 'other:f']],
-    ['e back between a and b', 6, 2, ['search:aeb', 'tool:cd', 'empty:', 'other:f']],
-    ['c right after the header of an empty group', 4, 7, ['search:ab', 'tool:de', 'empty:c', 'other:f']],
-    ['f onto a header from below, so before it: last of the group above', 9, 7, ['search:ab', 'tool:cdef', 'empty:', 'other:']],
-    ['b to the end of the board', 2, 9, ['search:a', 'tool:cde', 'empty:', 'other:fb']],
-    ['d within its group', 5, 6, ['search:ab', 'tool:ced', 'empty:', 'other:f']],
-  ])('moves %s', (_case, from, to, expected) => {
-    expect(labels(moveTile(board(), from, to))).toEqual(expected);
-  });
-
-  it.each([
-    ['before the first header', 4, 0],
-    ['from a header', 3, 5],
-    ['from outside the list', 42, 2],
-    ['in place', 4, 4],
-  ])('changes nothing when dropped %s', (_case, from, to) => {
-    expect(moveTile(board(), from, to)).toBeNull();
-  });
-
-  it('leaves the groups it was given alone', () => {
-    const groups = board();
-    moveTile(groups, 1, 5);
-    expect(labels(groups)).toEqual(labels(board()));
-  });
-});
-
-describe('moving a group', () => {
-  it.each([
-    [1, 1, ['search', 'empty', 'tool', 'other']],
-    [1, -1, ['tool', 'search', 'empty', 'other']],
-    [3, 1, null],
-    [0, -1, null],
-  ] as const)('group %i by %i', (index, direction, expected) => {
-    expect(moveGroup(board(), index, direction)?.map((g) => g.id) ?? null).toEqual(expected);
+    ['f onto the header of a new group first on the board', 10, 0, ['new:f', 'search:ab', 'tool:cde', 'empty:', 'other:']],
+    ['f onto the header of the empty group above it', 10, 8, ['new:', 'search:ab', 'tool:cde', 'empty:f', 'other:']],
+    ['a onto the header of the empty group below it', 2, 8, ['new:', 'search:b', 'tool:cde', 'empty:a', 'other:f']],
+    ['f onto the header of tool, from below: first in tool', 10, 4, ['new:', 'search:ab', 'tool:fcde', 'empty:', 'other:']],
+    ['a onto the header of tool, from above: first in tool', 2, 4, ['new:', 'search:b', 'tool:acde', 'empty:', 'other:f']],
+    ['a onto d, from before it: after d', 2, 6, ['new:', 'search:b', 'tool:cdae', 'empty:', 'other:f']],
+    ['f onto c, from after it: before c', 10, 5, ['new:', 'search:ab', 'tool:fcde', 'empty:', 'other:']],
+  ])('puts %s', (_case, from, over, expected) => {
+    const move = moveTile(withNew(), from, dropPosition(boardItems(withNew()), from, over));
+    expect(move?.ok && labels(move.groups)).toEqual(expected);
   });
 });

@@ -3,15 +3,18 @@
 // stay in the list, so a flat position never depends on what is shown:
 //   header of group g          W + g
 //   tile j of group g          W + g + 1 + j
-// where W is the number of webapps in the groups before g.
-import type { Group, Webapp } from '../../data/types';
+// where W is the number of webapps in the groups before g. How a drop changes the order is the
+// apps store's (data/boardMoves.ts).
+import type { Group } from '../../data/types';
 
 export type BoardItem =
   | { kind: 'header'; id: string; groupIndex: number }
-  | { kind: 'tile'; id: string; groupIndex: number; tileIndex: number };
+  // `occurrence`: how many tiles of the group with the same label come before this one.
+  | { kind: 'tile'; id: string; groupIndex: number; tileIndex: number; occurrence: number };
 
 // Every item of the board in list order, with an id that stays with the item when others move.
-// A label may stand twice in a group (nothing forbids it), so tile ids count the repeats.
+// A label may stand twice in a group (a board from an older store or a backup), so tile ids count
+// the repeats.
 export function boardItems(groups: Group[]): BoardItem[] {
   const items: BoardItem[] = [];
   groups.forEach((group, groupIndex) => {
@@ -21,58 +24,16 @@ export function boardItems(groups: Group[]): BoardItem[] {
       const label = webapp?.label ?? '';
       const repeat = seen.get(label) ?? 0;
       seen.set(label, repeat + 1);
-      items.push({ kind: 'tile', id: `tile:${group.id}:${label}:${repeat}`, groupIndex, tileIndex });
+      items.push({ kind: 'tile', id: `tile:${group.id}:${label}:${repeat}`, groupIndex, tileIndex, occurrence: repeat });
     });
   });
   return items;
 }
 
-// The webapp at a flat position, or null for a header or a position outside the list.
-export function tileAt(groups: Group[], position: number): { groupIndex: number; tileIndex: number } | null {
-  if (!Number.isInteger(position) || position < 0) return null;
-  let start = 0;
-  for (let groupIndex = 0; groupIndex < groups.length; groupIndex++) {
-    const count = groups[groupIndex].webapps.length;
-    const tileIndex = position - start - 1;
-    if (tileIndex >= 0 && tileIndex < count) return { groupIndex, tileIndex };
-    start += count + 1;
-  }
-  return null;
-}
-
-// The groups after a tile was dragged from `from` and dropped so that it stands at `to` (its
-// place in the list after the drop); null when the drop changes nothing. The place of the drop
-// is read from the items before `to` in the list without the moved tile: the last header among
-// them names the group, and its tiles among them count the place in that group.
-export function moveTile(groups: Group[], from: number, to: number): Group[] | null {
-  if (from === to || !Number.isInteger(to) || to <= 0) return null;
-  const source = tileAt(groups, from);
-  if (!source) return null;
-
-  const next = groups.map((group) => ({ ...group, webapps: [...group.webapps] }));
-  const [moved] = next[source.groupIndex].webapps.splice(source.tileIndex, 1);
-
-  let target = -1;
-  let place = 0;
-  let counted = 0;
-  for (let groupIndex = 0; groupIndex < next.length && counted < to; groupIndex++) {
-    target = groupIndex;
-    counted++;
-    const take = Math.min(next[groupIndex].webapps.length, to - counted);
-    place = take;
-    counted += take;
-  }
-  if (target < 0) return null;
-  next[target].webapps.splice(place, 0, moved as Webapp);
-  return next;
-}
-
-// The groups after the group at `index` swapped places with its neighbour above (-1) or below
-// (+1); null when there is no such neighbour.
-export function moveGroup(groups: Group[], index: number, direction: -1 | 1): Group[] | null {
-  const neighbour = index + direction;
-  if (index < 0 || index >= groups.length || neighbour < 0 || neighbour >= groups.length) return null;
-  const next = [...groups];
-  [next[index], next[neighbour]] = [next[neighbour], next[index]];
-  return next;
+// The flat position a tile dragged from `from` takes when dropped on the item at `over`. On a
+// tile it takes that tile's place (after it when it came from before, else before it). On a
+// group's header it goes first into that group, from whichever side it came: the header and the
+// drop area of an empty group belong to their group, not to the group above.
+export function dropPosition(items: BoardItem[], from: number, over: number): number {
+  return items[over]?.kind === 'header' && from > over ? over + 1 : over;
 }

@@ -1,6 +1,7 @@
 // The two context menus of the home screen: the background menu ("home-global-id"), shown by a
 // right click anywhere a tile does not handle, and the tile menu ("webview-global-id"), shown by
-// a right click on a tile with its group id and label. Opening one closes the other.
+// a right click on a tile with its group id and label (and which of the group's tiles under that
+// label it is, for Delete). Opening one closes the other.
 import { useCallback, useMemo, useState, type MouseEvent } from 'react';
 import { useTranslation } from 'react-i18next';
 import { isMenuKey, shortcutLabel, type KeyPress } from '../hotKeys';
@@ -19,13 +20,15 @@ export interface HomeMenuOperations {
   showSettings?(): void;
   resetGroups(): Promise<unknown>;
   handleEdit?(groupId: string, label: string): void;
-  removeWebapp(groupId: string, label: string): Promise<unknown>;
+  removeWebapp(groupId: string, label: string, occurrence?: number): Promise<unknown>;
   refreshIcon?(groupId: string, label: string): Promise<unknown> | void;
   openDefaultBrowser?(groupId: string, label: string): void;
   centerShow?(groupId: string, label: string): void;
 }
 
-type OpenMenu = { id: typeof backgroundMenuId; place: MenuPlace } | { id: typeof tileMenuId; place: MenuPlace; groupId: string; label: string };
+type OpenMenu =
+  | { id: typeof backgroundMenuId; place: MenuPlace }
+  | { id: typeof tileMenuId; place: MenuPlace; groupId: string; label: string; occurrence?: number };
 
 // The right click that opened a menu is marked, so the menus' own "close on right click" lets it
 // pass.
@@ -48,10 +51,10 @@ export function useHomeMenus(operations: HomeMenuOperations, macOS: boolean, rer
   }, []);
 
   const displayWebappMenu = useCallback(
-    (groupId: string, label: string) => (event: MouseEvent) => {
+    (groupId: string, label: string, occurrence?: number) => (event: MouseEvent) => {
       event.preventDefault();
       openedMenu.add(event.nativeEvent);
-      setOpen({ id: tileMenuId, place: { x: event.clientX, y: event.clientY }, groupId, label });
+      setOpen({ id: tileMenuId, place: { x: event.clientX, y: event.clientY }, groupId, label, occurrence });
     },
     [],
   );
@@ -73,10 +76,11 @@ export function useHomeMenus(operations: HomeMenuOperations, macOS: boolean, rer
 
   const tileLines = useMemo<MenuLine[]>(() => {
     if (open?.id !== tileMenuId) return [];
-    const { groupId, label } = open;
+    const { groupId, label, occurrence } = open;
     return [
       { key: 'update', label: t('update'), action: () => operations.handleEdit?.(groupId, label) },
-      { key: 'delete', label: t('delete'), action: () => settle(operations.removeWebapp(groupId, label)) },
+      // Only the tile chosen, also where another of its group has the same label.
+      { key: 'delete', label: t('delete'), action: () => settle(operations.removeWebapp(groupId, label, occurrence)) },
       {
         key: 'refreshIcon',
         label: t('refreshIcon'),
