@@ -8,7 +8,7 @@ import { EdgeHider } from './edgeHider';
 import { EdgeRevealer } from './edgeRevealer';
 import { startFocusWatcher } from './focusWatcher';
 import { leftLabelsKey, readDockedLabels, readSlideState, rightLabelsKey } from './slideState';
-import { hideAllWindows, showAllWindows } from './windowVisibility';
+import { hideAllWindows, hideWebappWindows, showAllWindows, showWebappWindows } from './windowVisibility';
 
 const label = 'qd-search-google';
 let bridge: FakeBridge;
@@ -229,5 +229,37 @@ describe('edge revealer', () => {
     writeLocalState('windowEdgeHideSingle', false);
     await vi.advanceTimersByTimeAsync(10);
     expect(own).toMatchObject({ visible: true, x: 0, y: 120 });
+  });
+
+  it('brings a slid-out window back on the screen when the user shows it again after edge hiding went off while it was hidden', async () => {
+    await slidOut();
+    // The webapp toggle hides it, then edge hiding goes off: it is the user's, so it stays hidden.
+    await hideWebappWindows();
+    writeLocalState('windowEdgeHideSingle', false);
+    await vi.advanceTimersByTimeAsync(10);
+    expect(own.visible).toBe(false);
+    // The toggle shows it again: no edge can bring it back now, so it comes back by itself.
+    await showWebappWindows();
+    await vi.advanceTimersByTimeAsync(10);
+    expect(own).toMatchObject({ visible: true, x: 0, y: 120 });
+    expect(readSlideState(label)?.sliding).toBe(false);
+  });
+
+  it.each([
+    // [where the window was docked, the command that fails at first]
+    [{}, 'window:get_all_windows'],
+    [{ x: 1920 - 360 }, 'get_window_size'],
+  ])('tries a failed bring-back again until the window is back (docked at %o, %s failing)', async (window, command) => {
+    await slidOut(window);
+    const answer = command === 'get_window_size' ? () => [1920, 1080] : () => Array.from(windows.windows.keys());
+    bridge.on(command, () => {
+      throw 'not now';
+    });
+    writeLocalState('windowEdgeHideSingle', false);
+    await vi.advanceTimersByTimeAsync(2500);
+    expect(own.visible).toBe(false);
+    bridge.on(command, answer);
+    await vi.advanceTimersByTimeAsync(1000);
+    expect(own).toMatchObject({ visible: true, x: window.x === undefined ? 0 : 1560, y: 120 });
   });
 });
