@@ -139,6 +139,29 @@ describe('edge hider', () => {
     expect(readSlideState(label)?.sliding).toBeUndefined();
   });
 
+  it('keeps the docking, the state and the lists when the screen size cannot be read, and takes an empty answer for no right edge', async () => {
+    await startPage({ x: 1920 - 360 });
+    const docked = readSlideState(label);
+    bridge.on('get_window_size', () => {
+      throw 'no screen';
+    });
+    own.x = 900;
+    bridge.emit('window://moved', { x: 900, y: 120 }, label);
+    await vi.advanceTimersByTimeAsync(250);
+    expect(readSlideState(label)).toEqual(docked);
+    expect(readDockedLabels(rightLabelsKey)).toEqual([label]);
+    expect(readDockedLabels(leftLabelsKey)).toEqual([]);
+    expect([hider.dockedLeft, hider.dockedRight]).toEqual([false, true]);
+
+    bridge.on('get_window_size', () => []);
+    own.x = 1560;
+    bridge.emit('window://moved', { x: 1560, y: 120 }, label);
+    await vi.advanceTimersByTimeAsync(250);
+    expect(readSlideState(label)).toMatchObject({ isLeft: false, isRight: false, x: 1560 });
+    expect(readDockedLabels(rightLabelsKey)).toEqual([]);
+    expect([hider.dockedLeft, hider.dockedRight]).toEqual([false, false]);
+  });
+
   it('once stopped with its page, neither follows moves nor slides the window out', async () => {
     await startPage({ x: 900 });
     stopWatcher();
