@@ -175,6 +175,34 @@ describe('edge hider', () => {
   });
 });
 
+// A webapp window holds two web views: the toolbar page, which runs these pieces, and the site
+// below it. A click into the site takes the focus from the toolbar page's document, not from the
+// window.
+describe('focus watcher with the focus in the site view', () => {
+  it('leaves the window alone while its site view has the focus, and slides it out once the window loses it', async () => {
+    await startPage({});
+    documentFocused = false;
+    await vi.advanceTimersByTimeAsync(6000);
+    expect(ownMoves()).toEqual([]);
+    own.focused = false;
+    await vi.advanceTimersByTimeAsync(3200);
+    expect(ownMoves()).toHaveLength(10);
+    expect(own.visible).toBe(false);
+  });
+
+  it('does not slide out a window whose site view takes the focus back while the slide-out waits', async () => {
+    await startPage({});
+    loseFocus();
+    // The poll two seconds after the start finds the window without the focus.
+    await vi.advanceTimersByTimeAsync(1600);
+    // Within the slide-out's second, the user clicks into the site.
+    own.focused = true;
+    await vi.advanceTimersByTimeAsync(6000);
+    expect(ownMoves()).toEqual([]);
+    expect(own.visible).toBe(true);
+  });
+});
+
 describe('edge revealer', () => {
   async function slidOut(window: Partial<FakeWindow> = {}, scale = 1) {
     await startPage(window, scale);
