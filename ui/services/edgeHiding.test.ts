@@ -297,11 +297,11 @@ describe('edge revealer', () => {
   });
 
   it.each([
-    // [where the window was docked, the command that fails at first]
-    [{}, 'window:get_all_windows'],
-    [{ x: 1920 - 360 }, 'get_window_size'],
-  ])('tries a failed bring-back again until the window is back (docked at %o, %s failing)', async (window, command) => {
-    await slidOut(window);
+    // [the window's x when it was docked, the command that fails at first, where it comes back]
+    [3, 'window:get_all_windows', 0],
+    [1920 - 360, 'get_window_size', 1560],
+  ])('tries a failed bring-back again until the window is back (docked at x %i, %s failing)', async (x, command, backAt) => {
+    await slidOut({ x });
     const answer = command === 'get_window_size' ? () => [1920, 1080] : () => Array.from(windows.windows.keys());
     bridge.on(command, () => {
       throw 'not now';
@@ -311,6 +311,6 @@ describe('edge revealer', () => {
     expect(own.visible).toBe(false);
     bridge.on(command, answer);
     await vi.advanceTimersByTimeAsync(1000);
-    expect(own).toMatchObject({ visible: true, x: window.x === undefined ? 0 : 1560, y: 120 });
+    expect(own).toMatchObject({ visible: true, x: backAt, y: 120 });
   });
 });
