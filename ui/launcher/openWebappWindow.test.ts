@@ -1,6 +1,7 @@
 import { message } from 'antd';
 import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
 import type { Webapp } from '../data/types';
+import { isHiddenByUser, markHiddenByUser } from '../services/userHiddenWindows';
 import { captureConsole, type ConsoleLine } from '../testing/consoleLines';
 import { installFakePlatform, type FakePlatform } from '../testing/fakePlatform';
 import { installFakeWindows, type FakeWindows } from '../testing/fakeWindows';
@@ -95,12 +96,15 @@ describe('opening a webapp window', () => {
   });
 
   it('brings an open window forward without asking the site, also when the site is down', async () => {
+    // Hidden by the webapp toggle.
     native.add('qd-search-news', { visible: false });
+    markHiddenByUser(['qd-search-news']);
     const existCb = vi.fn(async () => undefined);
     await openWebappWindow({ group: 'search', w: site({ url: `${await closedOrigin()}/q=1` }), existCb });
     expect(nativeCalls()).toEqual(['window:get_all_windows', 'window:show', 'window:set_focus']);
     expect(existCb).toHaveBeenCalledWith('qd-search-news');
     expect(native.windows.get('qd-search-news')).toMatchObject({ visible: true, focused: true });
+    expect(isHiddenByUser('qd-search-news')).toBe(false);
     expect(platform.commands()).not.toContain('http:fetch');
     await noToastAfter();
   });

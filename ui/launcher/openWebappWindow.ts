@@ -7,6 +7,7 @@ import { showErrorToast } from '../app/toast';
 import type { Webapp } from '../data/types';
 import { webappWindowLabel } from '../data/windowLabel';
 import { i18n } from '../i18n/i18n';
+import { showWindowByUser } from '../services/windowVisibility';
 import { invoke } from '../platform/core';
 import { availableMonitors, LogicalSize, type Window } from '../platform/window';
 import { osTypeCache } from './osType';
@@ -38,7 +39,9 @@ const opening = new Map<string, Promise<unknown>>();
 async function bringForward(windowLabel: string, existCb: OpenWebappOptions['existCb']): Promise<boolean> {
   const existing = await findWindowByLabel(windowLabel);
   if (!existing) return false;
-  await existing.show();
+  // Shown by the user: a window they had hidden is theirs no more, and one that edge hiding left
+  // out of sight comes back on the screen (the edge revealer of its page sees to that).
+  await showWindowByUser(existing);
   await existing.setFocus();
   if (existCb) await existCb(windowLabel);
   return true;

@@ -121,6 +121,9 @@ export class EdgeHider {
   private async trySlideOut(): Promise<void> {
     if (!edgeHidingOn() || this.documentFocused()) return;
     if (!(this.dockedLeft || this.dockedRight)) return;
+    // The focus may have come back during the wait: to this page's document (asked above) or to
+    // the window's other web view, the site below a toolbar page, which only the window tells.
+    if (await this.window.isFocused()) return;
     if (!(await this.window.isVisible())) return;
     const scale = await this.window.scaleFactor();
     const size = (await this.window.innerSize()).toLogical(scale);

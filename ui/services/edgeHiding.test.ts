@@ -8,7 +8,7 @@ import { EdgeHider } from './edgeHider';
 import { EdgeRevealer } from './edgeRevealer';
 import { startFocusWatcher } from './focusWatcher';
 import { leftLabelsKey, readDockedLabels, readSlideState, rightLabelsKey } from './slideState';
-import { hideAllWindows, showAllWindows } from './windowVisibility';
+import { hideAllWindows, hideWebappWindows, showAllWindows, showWebappWindows } from './windowVisibility';
 
 const label = 'qd-search-google';
 let bridge: FakeBridge;
@@ -139,6 +139,29 @@ describe('edge hider', () => {
     expect(readSlideState(label)?.sliding).toBeUndefined();
   });
 
+  it('keeps the docking, the state and the lists when the screen size cannot be read, and takes an empty answer for no right edge', async () => {
+    await startPage({ x: 1920 - 360 });
+    const docked = readSlideState(label);
+    bridge.on('get_window_size', () => {
+      throw 'no screen';
+    });
+    own.x = 900;
+    bridge.emit('window://moved', { x: 900, y: 120 }, label);
+    await vi.advanceTimersByTimeAsync(250);
+    expect(readSlideState(label)).toEqual(docked);
+    expect(readDockedLabels(rightLabelsKey)).toEqual([label]);
+    expect(readDockedLabels(leftLabelsKey)).toEqual([]);
+    expect([hider.dockedLeft, hider.dockedRight]).toEqual([false, true]);
+
+    bridge.on('get_window_size', () => []);
+    own.x = 1560;
+    bridge.emit('window://moved', { x: 1560, y: 120 }, label);
+    await vi.advanceTimersByTimeAsync(250);
+    expect(readSlideState(label)).toMatchObject({ isLeft: false, isRight: false, x: 1560 });
+    expect(readDockedLabels(rightLabelsKey)).toEqual([]);
+    expect([hider.dockedLeft, hider.dockedRight]).toEqual([false, false]);
+  });
+
   it('once stopped with its page, neither follows moves nor slides the window out', async () => {
     await startPage({ x: 900 });
     stopWatcher();
@@ -149,6 +172,34 @@ describe('edge hider', () => {
     await vi.advanceTimersByTimeAsync(6000);
     expect(ownMoves()).toEqual([]);
     expect(readDockedLabels(leftLabelsKey)).toEqual([]);
+  });
+});
+
+// A webapp window holds two web views: the toolbar page, which runs these pieces, and the site
+// below it. A click into the site takes the focus from the toolbar page's document, not from the
+// window.
+describe('focus watcher with the focus in the site view', () => {
+  it('leaves the window alone while its site view has the focus, and slides it out once the window loses it', async () => {
+    await startPage({});
+    documentFocused = false;
+    await vi.advanceTimersByTimeAsync(6000);
+    expect(ownMoves()).toEqual([]);
+    own.focused = false;
+    await vi.advanceTimersByTimeAsync(3200);
+    expect(ownMoves()).toHaveLength(10);
+    expect(own.visible).toBe(false);
+  });
+
+  it('does not slide out a window whose site view takes the focus back while the slide-out waits', async () => {
+    await startPage({});
+    loseFocus();
+    // The poll two seconds after the start finds the window without the focus.
+    await vi.advanceTimersByTimeAsync(1600);
+    // Within the slide-out's second, the user clicks into the site.
+    own.focused = true;
+    await vi.advanceTimersByTimeAsync(6000);
+    expect(ownMoves()).toEqual([]);
+    expect(own.visible).toBe(true);
   });
 });
 
@@ -229,5 +280,37 @@ describe('edge revealer', () => {
     writeLocalState('windowEdgeHideSingle', false);
     await vi.advanceTimersByTimeAsync(10);
     expect(own).toMatchObject({ visible: true, x: 0, y: 120 });
+  });
+
+  it('brings a slid-out window back on the screen when the user shows it again after edge hiding went off while it was hidden', async () => {
+    await slidOut();
+    // The webapp toggle hides it, then edge hiding goes off: it is the user's, so it stays hidden.
+    await hideWebappWindows();
+    writeLocalState('windowEdgeHideSingle', false);
+    await vi.advanceTimersByTimeAsync(10);
+    expect(own.visible).toBe(false);
+    // The toggle shows it again: no edge can bring it back now, so it comes back by itself.
+    await showWebappWindows();
+    await vi.advanceTimersByTimeAsync(10);
+    expect(own).toMatchObject({ visible: true, x: 0, y: 120 });
+    expect(readSlideState(label)?.sliding).toBe(false);
+  });
+
+  it.each([
+    // [the window's x when it was docked, the command that fails at first, where it comes back]
+    [3, 'window:get_all_windows', 0],
+    [1920 - 360, 'get_window_size', 1560],
+  ])('tries a failed bring-back again until the window is back (docked at x %i, %s failing)', async (x, command, backAt) => {
+    await slidOut({ x });
+    const answer = command === 'get_window_size' ? () => [1920, 1080] : () => Array.from(windows.windows.keys());
+    bridge.on(command, () => {
+      throw 'not now';
+    });
+    writeLocalState('windowEdgeHideSingle', false);
+    await vi.advanceTimersByTimeAsync(2500);
+    expect(own.visible).toBe(false);
+    bridge.on(command, answer);
+    await vi.advanceTimersByTimeAsync(1000);
+    expect(own).toMatchObject({ visible: true, x: backAt, y: 120 });
   });
 });

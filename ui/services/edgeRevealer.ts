@@ -1,8 +1,10 @@
 // The edge revealer of one page: when the cursor comes to rest at the left or right screen edge
 // at the height of this page's window, and that window was slid out by the edge hider, the
 // window comes back flush with that edge and gets the focus. It acts only while edge hiding is
-// on; a window the user hid (a shortcut, its close control) stays hidden. When edge hiding is
-// switched off, a window still slid out comes back at once, so none is left out of reach.
+// on; a window the user hid (a shortcut, its close control) stays hidden. With edge hiding off,
+// no edge brings a window back, so a window still slid out comes back by itself: when the switch
+// goes off, when the page starts, and when the user shows it again after hiding it; a bring-back
+// that fails is tried again until the window is back.
 import { debounce } from '../app/debounce';
 import { logger } from '../app/logger';
 import { findWindowByLabel } from '../launcher/windowLookup';
@@ -12,9 +14,10 @@ import { atWindowHeight, revealPosition, type Edge } from './dockRule';
 import { edgeHidingOn, onEdgeHidingChange } from './edgeHideSetting';
 import { primaryScreenSize } from './screenSize';
 import { leftLabelsKey, readDockedLabels, readSlideState, rightLabelsKey, writeSlideState, type SlideState } from './slideState';
-import { isHiddenByUser } from './userHiddenWindows';
+import { isHiddenByUser, onHiddenByUserChange } from './userHiddenWindows';
 
 export const revealDelay = 500;
+export const bringBackRetryDelay = 1000;
 
 // Whether the edge pieces may bring the window back: it was slid out by the edge hider, and it
 // has not been hidden by the user since (one shown again by anything counts as in reach).
@@ -24,12 +27,23 @@ async function revealable(window: Window, state: SlideState): Promise<boolean> {
   return window.isVisible();
 }
 
-export async function revealWindow(window: Window, position: { x: number; y: number }): Promise<void> {
+// Puts the window back at `position` (logical) and shows it. From the move on the position is the
+// user's again (the toolbar keeps it); a window that could not be put back stays slid out, so
+// the next try finds it still owed.
+async function putBack(window: Window, position: { x: number; y: number }): Promise<void> {
   const state = readSlideState(window.label) ?? {};
-  // From here on the position is the user's again (the toolbar keeps it).
   writeSlideState(window.label, { ...state, sliding: false });
-  await window.setPosition(new LogicalPosition(position.x, position.y));
-  await window.show();
+  try {
+    await window.setPosition(new LogicalPosition(position.x, position.y));
+    await window.show();
+  } catch (error) {
+    writeSlideState(window.label, { ...(readSlideState(window.label) ?? {}), sliding: true });
+    throw error;
+  }
+}
+
+export async function revealWindow(window: Window, position: { x: number; y: number }): Promise<void> {
+  await putBack(window, position);
   await window.setFocus();
 }
 
@@ -37,6 +51,7 @@ export class EdgeRevealer {
   readonly onMouseRest = debounce((x: number, y: number) => void this.reveal(x, y).catch((error) => logger.error('【edge】', error)), revealDelay);
   private stops: (() => void)[] = [];
   private stopped = false;
+  private retry: ReturnType<typeof setTimeout> | undefined;
 
   constructor(readonly label: string) {}
 
@@ -47,7 +62,10 @@ export class EdgeRevealer {
     });
     if (this.stopped) return unlisten();
     this.stops.push(unlisten);
-    this.stops.push(onEdgeHidingChange((on) => void (on ? undefined : this.bringBackOwn().catch((error) => logger.error('【edge】', error)))));
+    this.stops.push(onEdgeHidingChange(() => this.bringBackOwnNow()));
+    this.stops.push(onHiddenByUserChange(() => this.bringBackOwnNow()));
+    // A page loaded again while its window was still out, edge hiding off.
+    this.bringBackOwnNow();
   }
 
   // Physical cursor position at rest.
@@ -81,21 +99,43 @@ export class EdgeRevealer {
     }
   }
 
-  // Edge hiding was switched off: this page's window comes back if it is still slid out.
-  async bringBackOwn(): Promise<void> {
+  // With edge hiding off: brings this page's window back if it is still slid out, and tries
+  // again a while later when that fails.
+  bringBackOwnNow(): void {
+    clearTimeout(this.retry);
+    this.retry = undefined;
+    if (this.stopped || edgeHidingOn()) return;
+    const tryLater = () => {
+      if (!this.stopped) this.retry = setTimeout(() => this.bringBackOwnNow(), bringBackRetryDelay);
+    };
+    this.bringBackOwn().then(
+      (done) => void (done ? undefined : tryLater()),
+      (error: unknown) => {
+        logger.error('【edge】', error);
+        tryLater();
+      },
+    );
+  }
+
+  // False when the window is still out and could not be brought back. A window the user hides
+  // is not owed now: it comes back when the user shows it again.
+  async bringBackOwn(): Promise<boolean> {
     const state = readSlideState(this.label);
-    if (!state || !(state.isLeft || state.isRight)) return;
+    if (!state || state.sliding !== true || !(state.isLeft || state.isRight)) return true;
     const window = await findWindowByLabel(this.label);
-    if (!window || !(await revealable(window, state))) return;
+    if (!window) return false;
+    if (!(await revealable(window, state))) return true;
     const edge: Edge = state.isLeft ? 'left' : 'right';
     const screen = edge === 'right' ? await primaryScreenSize() : null;
-    if (edge === 'right' && !screen) return;
+    if (edge === 'right' && !screen) return false;
     const scale = await window.scaleFactor();
-    await revealWindow(window, revealPosition(edge, state, (screen?.width ?? 0) / scale));
+    await putBack(window, revealPosition(edge, state, (screen?.width ?? 0) / scale));
+    return true;
   }
 
   stop(): void {
     this.stopped = true;
+    clearTimeout(this.retry);
     this.onMouseRest.cancel();
     for (const stop of this.stops.splice(0)) stop();
   }

@@ -2,7 +2,7 @@
 // hides window "main"), by label, in local storage so that every page sees them. The edge
 // pieces of each page leave such a window alone: it is neither slid out nor brought back at a
 // screen edge until something shows it again.
-import { readLocalState, writeLocalState } from '../app/localState';
+import { readLocalState, subscribeLocalState, writeLocalState } from '../app/localState';
 
 export const userHiddenWindowsKey = 'qd-user-hidden';
 
@@ -25,4 +25,9 @@ export function clearHiddenByUser(labels: string[]): void {
   const held = readLabels();
   const kept = held.filter((label) => !labels.includes(label));
   if (kept.length !== held.length) writeLocalState(userHiddenWindowsKey, kept);
+}
+
+// Every change of the list, made in this page or in another.
+export function onHiddenByUserChange(listener: () => void): () => void {
+  return subscribeLocalState(userHiddenWindowsKey, listener);
 }
