@@ -5,7 +5,7 @@ import type { Browser, Page } from 'playwright-core';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { haveChromium, launchChromium, warnWithoutChromium } from '../testing/chromium';
 import { reply, startTestServer, type TestServer } from '../testing/httpServer';
-import { opacityScript, opaqueStyleScript, pageFlag, pageScript, scriptParses, userScript } from './pageScripts';
+import { opacityScript, opaqueStyleScript, pageFlag, pageScript, scriptSyntaxError, userScript } from './pageScripts';
 
 warnWithoutChromium('page script test');
 
@@ -20,6 +20,18 @@ const site = `<!doctype html><html><head><title>Site</title><script>
   <a id="outer" href="/target?via=outer" target="_blank"><span id="inner-text">outer</span></a>
   <div id="deep"></div><div id="shallow"></div>
 </body></html>`;
+
+// Scripts a user might type, and whether a site's page runs them as they are sent.
+const userScripts: [string, string, boolean][] = [
+  ['a plain statement', 'document.title = "x";', true],
+  ['a function and a closing line comment', 'function helper() { return 1; }\nhelper(); // done', true],
+  ['"await" as a name', 'var await = 1;', true],
+  ['a top-level return', 'if (!document.body) return;\nwindow.ran = 1;', false],
+  ['an unbalanced brace', 'function go() {\n  window.ran = 1;', false],
+  ['a closing brace too many', 'window.ran = 1; }', false],
+  ['"await" at the top level', 'await fetch("/data");', false],
+  ['new.target at the top level', 'window.made = new.target;', false],
+];
 
 let server: TestServer;
 let browser: Browser;
@@ -179,6 +191,19 @@ describe.skipIf(!haveChromium)('page scripts in a site page', { timeout: 30_000 
     await close();
   });
 
+  it('has the page refuse exactly the user scripts of the table that do not parse', async () => {
+    const { page, close } = await open();
+    const failures: string[] = [];
+    page.on('pageerror', (error) => failures.push(error.message));
+    for (const [, source, parses] of userScripts) {
+      failures.length = 0;
+      // A script element: the page compiles it as a classic script, the way it takes what is sent.
+      await page.addScriptTag({ content: userScript(source)! });
+      await expect.poll(() => failures.length).toBe(parses ? 0 : 1);
+    }
+    await close();
+  });
+
   it('contains a user script that throws, and the page script stays in force', async () => {
     const { page, lines, run, close } = await open();
     await run(pageScript(false));
@@ -199,11 +224,21 @@ describe('script filling', () => {
     expect(pageScript(undefined)).toBe(pageScript(false));
   });
 
-  it('sends no user script for an empty one and finds one that does not parse', () => {
+  it('sends no user script for an empty one', () => {
     expect(userScript('')).toBeNull();
     expect(userScript('  \n')).toBeNull();
-    expect(scriptParses(userScript('document.title = "x";')!)).toBe(true);
-    expect(scriptParses(userScript('function (')!)).toBe(false);
     expect(opacityScript(0.57)).toContain(`root.style.opacity = '0.57';`);
+  });
+
+  it.each(userScripts)('checks a user script with %s as a site page takes it', (_case, source, parses) => {
+    const error = scriptSyntaxError(userScript(source)!);
+    expect(error === null).toBe(parses);
+    if (error) expect(error).toBeInstanceOf(SyntaxError);
+  });
+
+  it('runs nothing of the script it checks and leaves no names behind', () => {
+    const globals = globalThis as Record<string, unknown>;
+    expect(scriptSyntaxError('globalThis.checkedRan = 1;\nvar checkedVar = 2;\nfunction checkedFunction() {}')).toBeNull();
+    expect(['checkedRan', 'checkedVar', 'checkedFunction'].filter((name) => name in globals)).toEqual([]);
   });
 });

@@ -133,13 +133,22 @@ export function userScript(jsScript: string | undefined): string | null {
   return fill(userScriptTemplate, '{{{JSscript}}}', jsScript);
 }
 
-// Whether the script parses; one that does not is never sent, so it cannot fail again on every
-// poll. Compiling it here runs none of it.
-export function scriptParses(source: string): boolean {
+// Parses a text the way a site's page takes a classic script and runs none of it: the text is
+// compiled behind a `throw` by a direct eval, which parses it as a script (a top-level `return`
+// or `await` is refused, unlike in a function body). The eval sits in an arrow function made at
+// the top level of sloppy global code, so the text's declarations stay inside that arrow and
+// `new.target` is refused as at a page's top level.
+const compileAsScript = globalThis.eval('(source) => eval("throw 0;\\n" + source)') as (source: string) => void;
+
+// Why the script would not parse in the site's page, or null when it parses. One that does not
+// is never sent, so it cannot fail again on every poll.
+export function scriptSyntaxError(source: string): SyntaxError | null {
   try {
-    new Function(source);
-    return true;
-  } catch {
-    return false;
+    compileAsScript(source);
+  } catch (error) {
+    if (error === 0) return null;
+    if (error instanceof SyntaxError) return error;
+    return new SyntaxError(String(error));
   }
+  return null;
 }
