@@ -201,6 +201,7 @@ describe('toolbar page', () => {
   it.each([
     ['that parses follows the page script on every poll', 'window.mine = "a$&b";', 1],
     ['that does not parse is never sent, and the page script still is', 'window.broken = ((;', 0],
+    ['that returns at its top level is never sent either', 'if (!document.body) return;\nwindow.ran = 1;', 0],
   ])('a user script %s', async (_case, jsScript, userSends) => {
     storeBoard({ ...notes, jsScript });
     await start();

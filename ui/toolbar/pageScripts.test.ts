@@ -5,7 +5,7 @@ import type { Browser, Page } from 'playwright-core';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { haveChromium, launchChromium, warnWithoutChromium } from '../testing/chromium';
 import { reply, startTestServer, type TestServer } from '../testing/httpServer';
-import { opacityScript, opaqueStyleScript, pageFlag, pageScript, scriptParses, userScript } from './pageScripts';
+import { opacityScript, opaqueStyleScript, pageFlag, pageScript, scriptSyntaxError, userScript } from './pageScripts';
 
 warnWithoutChromium('page script test');
 
@@ -21,6 +21,35 @@ const site = `<!doctype html><html><head><title>Site</title><script>
   <div id="deep"></div><div id="shallow"></div>
 </body></html>`;
 
+// Scripts a user might type, and whether a site's page runs them as they are sent.
+const userScripts: [string, string, boolean][] = [
+  ['a plain statement', 'document.title = "x";', true],
+  ['a function and a closing line comment', 'function helper() { return 1; }\nhelper(); // done', true],
+  ['"await" as a name', 'var await = 1;', true],
+  ['a top-level return', 'if (!document.body) return;\nwindow.ran = 1;', false],
+  ['an unbalanced brace', 'function go() {\n  window.ran = 1;', false],
+  ['a closing brace too many', 'window.ran = 1; }', false],
+  ['"await" at the top level', 'await fetch("/data");', false],
+  ['new.target at the top level', 'window.made = new.target;', false],
+];
+
+// Sites that paint their own background in each of the ways a browser shows it.
+const styledSites: Record<string, string> = {
+  '/body-sheet': '<!doctype html><style>body { background: #fde68a; }</style><body>short</body>',
+  '/body-inline': '<!doctype html><body style="background: #bfdbfe; color: rgb(1, 2, 3)">short</body>',
+  '/root-sheet': '<!doctype html><style>html { background: #bbf7d0; }</style><body>short</body>',
+  '/bare': '<!doctype html><body>short</body>',
+};
+// The background the window shows behind the site: the root element's, or else the body's.
+const canvasBackground = () => {
+  const [root, body] = [document.documentElement, document.body].map((element) => getComputedStyle(element).backgroundColor);
+  return root === 'rgba(0, 0, 0, 0)' ? body : root;
+};
+const backgroundStyles = () =>
+  [document.documentElement, document.body].map((element) =>
+    ['background-color', 'background-image'].map((property) => [element.style.getPropertyValue(property), element.style.getPropertyPriority(property)]),
+  );
+
 let server: TestServer;
 let browser: Browser;
 
@@ -29,6 +58,7 @@ describe.skipIf(!haveChromium)('page scripts in a site page', { timeout: 30_000 
     server = await startTestServer();
     server.route('/site', reply(200, site, 'text/html'));
     server.route('/target', reply(200, '<!doctype html><title>Target</title><body>target</body>', 'text/html'));
+    for (const [path, html] of Object.entries(styledSites)) server.route(path, reply(200, html, 'text/html'));
     browser = await launchChromium();
   }, 60_000);
   afterAll(async () => {
@@ -36,12 +66,12 @@ describe.skipIf(!haveChromium)('page scripts in a site page', { timeout: 30_000 
     await server?.close();
   });
 
-  async function open() {
+  async function open(path = '/site') {
     const context = await browser.newContext();
     const page = await context.newPage();
     const lines: string[] = [];
     page.on('console', (message) => lines.push(message.text()));
-    await page.goto(`${server.origin}/site`);
+    await page.goto(`${server.origin}${path}`);
     const run = (script: string) => page.evaluate(script);
     return { page, context, lines, run, close: () => context.close() };
   }
@@ -179,6 +209,60 @@ describe.skipIf(!haveChromium)('page scripts in a site page', { timeout: 30_000 
     await close();
   });
 
+  it('has the page refuse exactly the user scripts of the table that do not parse', async () => {
+    const { page, close } = await open();
+    const failures: string[] = [];
+    page.on('pageerror', (error) => failures.push(error.message));
+    for (const [, source, parses] of userScripts) {
+      failures.length = 0;
+      // A script element: the page compiles it as a classic script, the way it takes what is sent.
+      await page.addScriptTag({ content: userScript(source)! });
+      await expect.poll(() => failures.length).toBe(parses ? 0 : 1);
+    }
+    await close();
+  });
+
+  it.each([
+    ['on the body in a style sheet', '/body-sheet', 'rgb(253, 230, 138)'],
+    ['on the body inline', '/body-inline', 'rgb(191, 219, 254)'],
+    ['on the root element', '/root-sheet', 'rgb(187, 247, 208)'],
+    ['nowhere (a solid one is given)', '/bare', 'rgb(255, 255, 255)'],
+  ])('shows a site\'s background painted %s at full opacity, also after partial opacity', async (_case, path, background) => {
+    const { page, run, close } = await open(path);
+    const before = await page.evaluate(backgroundStyles);
+    await run(pageScript(false));
+    await run(opaqueStyleScript);
+    expect(await page.evaluate(canvasBackground)).toBe(background);
+    await run(opacityScript(0.8));
+    await run(opacityScript(0.8));
+    expect(await page.evaluate(canvasBackground)).toBe('rgba(0, 0, 0, 0)');
+    expect(await page.evaluate(() => getComputedStyle(document.body).backgroundColor)).toBe('rgba(0, 0, 0, 0)');
+    await run(opaqueStyleScript);
+    await run(opaqueStyleScript);
+    expect(await page.evaluate(canvasBackground)).toBe(background);
+    // Only what the scripts set is gone: the site's own inline styles are as they were.
+    if (path !== '/bare') expect(await page.evaluate(backgroundStyles)).toEqual(before);
+    expect(await page.evaluate(() => document.body.style.color)).toBe(path === '/body-inline' ? 'rgb(1, 2, 3)' : '');
+    await close();
+  });
+
+  it('keeps what the site sets inline meanwhile, and gives up the solid background when the site brings its own', async () => {
+    const { page, run, close } = await open('/bare');
+    await run(opaqueStyleScript);
+    expect(await page.evaluate(canvasBackground)).toBe('rgb(255, 255, 255)');
+    // A style sheet that comes late: the next poll leaves the body's background to fill the window.
+    await page.addStyleTag({ content: 'body { background: #fecaca; }' });
+    await run(opaqueStyleScript);
+    expect(await page.evaluate(canvasBackground)).toBe('rgb(254, 202, 202)');
+    // Set by the site below full opacity: the site's value comes back at full opacity.
+    await run(opacityScript(0.5));
+    await page.evaluate(() => document.body.style.setProperty('background-color', 'rgb(4, 5, 6)'));
+    await run(opacityScript(0.5));
+    await run(opaqueStyleScript);
+    expect(await page.evaluate(canvasBackground)).toBe('rgb(4, 5, 6)');
+    await close();
+  });
+
   it('contains a user script that throws, and the page script stays in force', async () => {
     const { page, lines, run, close } = await open();
     await run(pageScript(false));
@@ -199,11 +283,21 @@ describe('script filling', () => {
     expect(pageScript(undefined)).toBe(pageScript(false));
   });
 
-  it('sends no user script for an empty one and finds one that does not parse', () => {
+  it('sends no user script for an empty one', () => {
     expect(userScript('')).toBeNull();
     expect(userScript('  \n')).toBeNull();
-    expect(scriptParses(userScript('document.title = "x";')!)).toBe(true);
-    expect(scriptParses(userScript('function (')!)).toBe(false);
     expect(opacityScript(0.57)).toContain(`root.style.opacity = '0.57';`);
+  });
+
+  it.each(userScripts)('checks a user script with %s as a site page takes it', (_case, source, parses) => {
+    const error = scriptSyntaxError(userScript(source)!);
+    expect(error === null).toBe(parses);
+    if (error) expect(error).toBeInstanceOf(SyntaxError);
+  });
+
+  it('runs nothing of the script it checks and leaves no names behind', () => {
+    const globals = globalThis as Record<string, unknown>;
+    expect(scriptSyntaxError('globalThis.checkedRan = 1;\nvar checkedVar = 2;\nfunction checkedFunction() {}')).toBeNull();
+    expect(['checkedRan', 'checkedVar', 'checkedFunction'].filter((name) => name in globals)).toEqual([]);
   });
 });

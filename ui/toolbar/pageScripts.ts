@@ -8,13 +8,73 @@
 // without it); its `userScriptRan` marks the user's script as run.
 export const pageFlag = '__quendaPageScript';
 
-// Full opacity on a solid page background (dark under a dark colour scheme).
+// What both style scripts share. They set inline styles on the site's root element and body,
+// which the site may style inline too: each value they set is kept per element (in a WeakMap
+// under one namespaced global) with the site's own value from before, so going back puts the
+// site's value back exactly, and a value the site has set since is left as it is.
+const styleKeeping = `var root = document.documentElement;
+  if (!root || !root.style) return;
+  var keptName = '__quendaStyle';
+  var kept = window[keptName];
+  if (!kept) {
+    kept = new WeakMap();
+    Object.defineProperty(window, keptName, { value: kept, configurable: true });
+  }
+
+  function inline(element, property) {
+    return { value: element.style.getPropertyValue(property), priority: element.style.getPropertyPriority(property) };
+  }
+
+  function setOwn(element, property, value, priority) {
+    var entries = kept.get(element);
+    if (!entries) kept.set(element, (entries = {}));
+    var now = inline(element, property);
+    var entry = entries[property];
+    if (!entry || entry.set.value !== now.value || entry.set.priority !== now.priority) entry = entries[property] = { site: now };
+    element.style.setProperty(property, value, priority);
+    entry.set = inline(element, property);
+  }
+
+  function restoreOwn(element, property) {
+    var entries = kept.get(element);
+    var entry = entries && entries[property];
+    if (!entry) return;
+    delete entries[property];
+    var now = inline(element, property);
+    if (now.value !== entry.set.value || now.priority !== entry.set.priority) return;
+    if (entry.site.value === '') element.style.removeProperty(property);
+    else element.style.setProperty(property, entry.site.value, entry.site.priority);
+  }
+
+  var backgrounds = ['background-color', 'background-image'];
+  function restoreBackgrounds() {
+    for (var i = 0; i < backgrounds.length; i++) {
+      restoreOwn(root, backgrounds[i]);
+      if (document.body) restoreOwn(document.body, backgrounds[i]);
+    }
+  }
+
+  // A background of the element's own, from the site's style sheets or inline styles.
+  function paintsBackground(element) {
+    var computed = getComputedStyle(element);
+    var colour = computed.backgroundColor;
+    return computed.backgroundImage !== 'none' || (colour !== 'transparent' && colour !== 'rgba(0, 0, 0, 0)');
+  }`;
+
+// Full opacity: the site as a browser shows it. The web view itself is transparent, so a site
+// without any background of its own gets a solid one (dark under a dark colour scheme); one
+// that paints its background on the root element or on the body keeps it, as the body's
+// background fills the window only while the root element has none. Asked again on every
+// poll, as a site's style sheets may come later.
 export const opaqueStyleScript = `(function () {
+  ${styleKeeping}
+
   function setHtmlStyle() {
-    var root = document.documentElement;
-    if (!root || !root.style) return;
-    var dark = !!(window.matchMedia && window.matchMedia('(prefers-color-scheme: dark)').matches);
-    root.style.background = dark ? '#292a2d' : '#fff';
+    restoreBackgrounds();
+    if (!paintsBackground(root) && !(document.body && paintsBackground(document.body))) {
+      var dark = !!(window.matchMedia && window.matchMedia('(prefers-color-scheme: dark)').matches);
+      setOwn(root, 'background-color', dark ? '#292a2d' : '#fff', '');
+    }
     root.style.opacity = '1';
   }
   setHtmlStyle();
@@ -22,18 +82,22 @@ export const opaqueStyleScript = `(function () {
 
 // Partial opacity: the page's own backgrounds turn transparent, so the desktop shows through.
 export const opacityScriptTemplate = `(function () {
+  ${styleKeeping}
+
   function setHtmlStyle() {
-    var root = document.documentElement;
-    if (!root || !root.style) return;
-    root.style.background = 'transparent';
-    if (document.body) document.body.style.background = 'transparent';
+    for (var i = 0; i < backgrounds.length; i++) {
+      var none = backgrounds[i] === 'background-image' ? 'none' : 'transparent';
+      setOwn(root, backgrounds[i], none, 'important');
+      if (document.body) setOwn(document.body, backgrounds[i], none, 'important');
+    }
     root.style.opacity = '{{{opacity}}}';
   }
   setHtmlStyle();
 })();`;
 
-// Links and window-open calls that ask for a new window stay in this web view; the page gets a
-// plain background that does not bounce, and the browser's own scroll restoration.
+// Links and window-open calls that ask for a new window stay in this web view; the page does not
+// bounce at its ends and gets the browser's own scroll restoration. Its background is the style
+// scripts' concern.
 export const pageScriptTemplate = `(function () {
   var flagName = '${pageFlag}';
   if (window[flagName]) return;
@@ -75,8 +139,7 @@ export const pageScriptTemplate = `(function () {
 
   function injectStyle() {
     var style = document.createElement('style');
-    style.textContent = ':root { overscroll-behavior: none; background: #fff; }\\n' +
-      '@media (prefers-color-scheme: dark) { :root { background: #292a2d; } }';
+    style.textContent = ':root { overscroll-behavior: none; }';
     var root = document.documentElement;
     if (document.head) document.head.appendChild(style);
     else if (root.insertBefore) root.insertBefore(style, root.firstChild);
@@ -133,13 +196,22 @@ export function userScript(jsScript: string | undefined): string | null {
   return fill(userScriptTemplate, '{{{JSscript}}}', jsScript);
 }
 
-// Whether the script parses; one that does not is never sent, so it cannot fail again on every
-// poll. Compiling it here runs none of it.
-export function scriptParses(source: string): boolean {
+// Parses a text the way a site's page takes a classic script and runs none of it: the text is
+// compiled behind a `throw` by a direct eval, which parses it as a script (a top-level `return`
+// or `await` is refused, unlike in a function body). The eval sits in an arrow function made at
+// the top level of sloppy global code, so the text's declarations stay inside that arrow and
+// `new.target` is refused as at a page's top level.
+const compileAsScript = globalThis.eval('(source) => eval("throw 0;\\n" + source)') as (source: string) => void;
+
+// Why the script would not parse in the site's page, or null when it parses. One that does not
+// is never sent, so it cannot fail again on every poll.
+export function scriptSyntaxError(source: string): SyntaxError | null {
   try {
-    new Function(source);
-    return true;
-  } catch {
-    return false;
+    compileAsScript(source);
+  } catch (error) {
+    if (error === 0) return null;
+    if (error instanceof SyntaxError) return error;
+    return new SyntaxError(String(error));
   }
+  return null;
 }

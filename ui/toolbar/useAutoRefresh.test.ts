@@ -2,11 +2,12 @@ import { act } from 'react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { installFakePlatform, type FakePlatform } from '../testing/fakePlatform';
 import { installFakeWindows, type FakeWindows } from '../testing/fakeWindows';
-import { renderHook } from '../testing/renderHook';
+import { renderHook, type RenderedHook } from '../testing/renderHook';
 import { useAutoRefresh } from './useAutoRefresh';
 
 let platform: FakePlatform;
 let native: FakeWindows;
+let closed = false;
 
 beforeEach(() => {
   vi.useFakeTimers();
@@ -75,6 +76,37 @@ describe('auto-refresh', () => {
     await advance(1);
     expect(reloads('qd-tool-notes')).toBe(1);
     hook.unmount();
+  });
+
+  // The reload is handed over and its answer has not come back when the run ends: the answer
+  // must not start the next reload.
+  it.each<[string, (hook: RenderedHook<ReturnType<typeof useAutoRefresh>>) => Promise<void> | void]>([
+    ['Pause in this window', (hook) => act(async () => hook.current().pause())],
+    [
+      'the setting switched off in another window',
+      () =>
+        act(async () => {
+          localStorage.setItem('notes_autorefresh', JSON.stringify({ enable: false, seconds: 5 }));
+          window.dispatchEvent(new StorageEvent('storage', { key: 'notes_autorefresh' }));
+        }),
+    ],
+    ['the window closing', (hook) => void (closed = true, hook.unmount())],
+  ])('stays stopped after %s while a reload is under way', async (_case, stop) => {
+    closed = false;
+    localStorage.setItem('notes_autorefresh', JSON.stringify({ enable: true, seconds: 5 }));
+    const answers: (() => void)[] = [];
+    platform.bridge.on('run_eval', (a) => {
+      native.contents.get(String(a.label))!.scripts.push(String(a.code));
+      return new Promise<void>((resolve) => answers.push(resolve));
+    });
+    const hook = renderHook(() => useAutoRefresh('notes', 'qd-tool-notes_main'));
+    await advance(5_000);
+    expect(answers).toHaveLength(1);
+    await stop(hook);
+    await act(async () => answers.forEach((answer) => answer()));
+    await advance(60_000);
+    expect(reloads('qd-tool-notes')).toBe(1);
+    if (!closed) hook.unmount();
   });
 
   it('ends the reloads when the web view is gone, until switched on again', async () => {

@@ -18,8 +18,12 @@ export function useAutoRefresh(settingLabel: string, contentLabel: string) {
   const secondsRef = useRef(setting.seconds);
   secondsRef.current = setting.seconds;
   const timer = useRef<ReturnType<typeof setTimeout> | undefined>(undefined);
+  // Counts the runs of reloads: a reload still under way when its run was cancelled (a pause,
+  // the setting switched off elsewhere, the window closing) must not start the next one.
+  const run = useRef(0);
 
   const cancel = useCallback(() => {
+    run.current++;
     clearTimeout(timer.current);
     timer.current = undefined;
   }, []);
@@ -27,11 +31,16 @@ export function useAutoRefresh(settingLabel: string, contentLabel: string) {
   const schedule = useCallback(
     (periodSeconds: number) => {
       cancel();
+      const thisRun = run.current;
       timer.current = setTimeout(() => {
         runInContent(contentLabel, 'location.reload()').then(
-          () => schedule(periodSeconds),
+          () => {
+            if (run.current === thisRun) schedule(periodSeconds);
+          },
           // The web view is gone or refused: the reloads end until switched on again.
-          () => (timer.current = undefined),
+          () => {
+            if (run.current === thisRun) timer.current = undefined;
+          },
         );
       }, periodSeconds * 1000);
     },
