@@ -238,6 +238,35 @@ describe.skipIf(!haveChromium)('webapp editor', { timeout: 30_000 }, () => {
     expect(await field(page, 'Link').inputValue()).toBe('');
   });
 
+  it('takes a page title only for the link the field holds, however late an earlier one arrives', async () => {
+    const held: ServerResponse[] = [];
+    site.route('/slow', (_request, response) => void held.push(response));
+    const { page } = await start();
+    await call(page, 'showModal');
+    await field(page, 'Link').fill(`${site.origin}/slow`);
+    await field(page, 'Name').click();
+    await expect.poll(() => held.length).toBe(1);
+    await field(page, 'Link').fill(`${site.origin}/page`);
+    await field(page, 'Name').click();
+    await expect.poll(() => field(page, 'Name').inputValue()).toBe('Local Page');
+    // The first link's page answers last: its title is not the link's the field holds.
+    held[0].writeHead(200, { 'content-type': 'text/html' });
+    held[0].end('<title>Slow Page</title>');
+    await page.waitForTimeout(500);
+    expect(await field(page, 'Name').inputValue()).toBe('Local Page');
+    expect(await dialog(page).locator('.title-loading').count()).toBe(0);
+
+    // Back to the slow link: now its title counts, and the spinner shows until it has come.
+    await field(page, 'Link').fill(`${site.origin}/slow`);
+    await field(page, 'Name').click();
+    await expect.poll(() => held.length).toBe(2);
+    expect(await dialog(page).locator('.title-loading').count()).toBe(1);
+    held[1].writeHead(200, { 'content-type': 'text/html' });
+    held[1].end('<title>Slow Page</title>');
+    await expect.poll(() => field(page, 'Name').inputValue()).toBe('Slow Page');
+    expect(await dialog(page).locator('.title-loading').count()).toBe(0);
+  });
+
   it('stores a custom icon only while the custom-icon switch is on, and the site icon follows the link otherwise', async () => {
     const { page } = await start();
     await call(page, 'showModal');
