@@ -345,6 +345,35 @@ describe.skipIf(!haveChromium)('group editor', { timeout: 30_000 }, () => {
     expect(first.id).toMatch(/^[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}$/);
   });
 
+  it('adds one group for a double click on OK, and shows a failed save with the dialog kept', async () => {
+    const { page, platform } = await start();
+    // Each save takes a while, as a busy disk's does.
+    platform.bridge.on('store:save', () => new Promise((done) => setTimeout(done, 400)));
+    await editGroup(page, null);
+    await groupDialog(page).getByLabel('Name').fill('Reading');
+    await groupDialog(page).getByRole('button', { name: 'OK' }).dblclick();
+    await groupDialog(page).waitFor({ state: 'hidden' });
+    await page.waitForTimeout(600);
+    expect(stored(current!).groups.map((group) => group.name)).toEqual(['Reading', 'featured', 'Work']);
+
+    platform.failWith('store:save', 'disk full');
+    await editGroup(page, null);
+    await groupDialog(page).getByLabel('Name').fill('Music');
+    await groupDialog(page).getByRole('button', { name: 'OK' }).click();
+    expect(await toast(page)).toBe('The group could not be saved.');
+    expect(await groupDialog(page).isVisible()).toBe(true);
+    expect(await groupDialog(page).getByLabel('Name').inputValue()).toBe('Music');
+
+    // Deleting a group fails the same way: told, and the editor stays.
+    await groupDialog(page).getByRole('button', { name: 'Cancel' }).click();
+    await groupDialog(page).waitFor({ state: 'hidden' });
+    await editGroup(page, board()[1]);
+    await groupDialog(page).getByRole('button', { name: 'Delete' }).click();
+    await page.locator('.ant-modal-confirm').getByRole('button', { name: 'OK' }).click();
+    expect(await toast(page)).toBe('The group could not be saved.');
+    expect(await groupDialog(page).isVisible()).toBe(true);
+  });
+
   it('edits a catalogue group as the board shows it, keeping its word icon, and deletes a group after asking', async () => {
     const { page } = await start();
     await editGroup(page, board()[0]);

@@ -140,4 +140,5 @@ export const de: TranslationTable = {
   importScriptsConfirm: 'Einige Websites in dieser Datei bringen ein Seitenskript mit, das in jeder Seite der Website läuft. Importieren Sie die Skripte nur, wenn Sie der Datei vertrauen.',
   importWithScripts: 'Mit Skripten importieren',
   importWithoutScripts: 'Ohne Skripte importieren',
+  groupSaveFailed: 'Die Gruppe konnte nicht gespeichert werden.',
 };

@@ -140,6 +140,7 @@ export const en = {
   importScriptsConfirm: 'Some sites in this file bring a page script, which runs inside every page of the site. Import the scripts only if you trust the file.',
   importWithScripts: 'Import with scripts',
   importWithoutScripts: 'Import without scripts',
+  groupSaveFailed: 'The group could not be saved.',
 };
 
 export type TextKey = keyof typeof en;

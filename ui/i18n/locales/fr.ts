@@ -140,4 +140,5 @@ export const fr: TranslationTable = {
   importScriptsConfirm: 'Certains sites de ce fichier apportent un script de page, exécuté dans chaque page du site. N’importez les scripts que si vous faites confiance au fichier.',
   importWithScripts: 'Importer avec les scripts',
   importWithoutScripts: 'Importer sans les scripts',
+  groupSaveFailed: 'Le groupe n’a pas pu être enregistré.',
 };

@@ -138,4 +138,5 @@ export const ja: TranslationTable = {
   importScriptsConfirm: 'このファイルの一部のサイトにはページスクリプトがあり、そのサイトのすべてのページで実行されます。ファイルを信頼できる場合のみスクリプトをインポートしてください。',
   importWithScripts: 'スクリプトごとインポート',
   importWithoutScripts: 'スクリプトなしでインポート',
+  groupSaveFailed: 'グループを保存できませんでした。',
 };

@@ -137,4 +137,5 @@ export const ko: TranslationTable = {
   importScriptsConfirm: '이 파일의 일부 사이트에는 사이트의 모든 페이지에서 실행되는 페이지 스크립트가 있습니다. 파일을 신뢰할 때만 스크립트를 가져오세요.',
   importWithScripts: '스크립트와 함께 가져오기',
   importWithoutScripts: '스크립트 없이 가져오기',
+  groupSaveFailed: '그룹을 저장하지 못했습니다.',
 };

@@ -137,4 +137,5 @@ export const zh_CN: TranslationTable = {
   importScriptsConfirm: '此文件中的部分网站带有页面脚本，它会在该网站的每个页面中运行。仅在信任此文件时才导入脚本。',
   importWithScripts: '连同脚本导入',
   importWithoutScripts: '不含脚本导入',
+  groupSaveFailed: '无法保存该分组。',
 };

@@ -137,4 +137,5 @@ export const zh_HK: TranslationTable = {
   importScriptsConfirm: '此檔案中的部分網站帶有頁面腳本，它會在該網站的每個頁面中執行。僅在信任此檔案時才匯入腳本。',
   importWithScripts: '連同腳本匯入',
   importWithoutScripts: '不含腳本匯入',
+  groupSaveFailed: '無法儲存該分組。',
 };

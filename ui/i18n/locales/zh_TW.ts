@@ -137,4 +137,5 @@ export const zh_TW: TranslationTable = {
   importScriptsConfirm: '此檔案中的部分網站帶有頁面指令碼，它會在該網站的每個頁面中執行。僅在信任此檔案時才匯入指令碼。',
   importWithScripts: '連同指令碼匯入',
   importWithoutScripts: '不含指令碼匯入',
+  groupSaveFailed: '無法儲存此群組。',
 };
