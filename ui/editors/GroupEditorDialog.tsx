@@ -12,6 +12,8 @@ interface Props {
   form: FormInstance<GroupFormValues>;
   open: boolean;
   isEdit: boolean;
+  // A save is under way: OK shows it and takes no second press.
+  saving: boolean;
   onOk(): void;
   onCancel(): void;
   onDelete(): void;
@@ -19,7 +21,7 @@ interface Props {
 
 const iconPlaceholder = 'https://example.com/icon.svg';
 
-export function GroupEditorDialog({ form, open, isEdit, onOk, onCancel, onDelete }: Props) {
+export function GroupEditorDialog({ form, open, isEdit, saving, onOk, onCancel, onDelete }: Props) {
   const { t } = useTranslation();
   const footer = (
     <div style={{ display: 'flex', alignItems: 'center', gap: 8 }}>
@@ -30,7 +32,7 @@ export function GroupEditorDialog({ form, open, isEdit, onOk, onCancel, onDelete
       )}
       <span style={{ flex: 1 }} />
       <Button onClick={onCancel}>{t('cancel')}</Button>
-      <Button type="primary" onClick={onOk}>
+      <Button type="primary" loading={saving} onClick={onOk}>
         {t('ok')}
       </Button>
     </div>

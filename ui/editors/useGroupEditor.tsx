@@ -5,6 +5,7 @@ import { Form, message, Modal } from 'antd';
 import { useCallback, useRef, useState, type MutableRefObject, type ReactElement } from 'react';
 import { useTranslation } from 'react-i18next';
 import { v4 as uuidv4 } from 'uuid';
+import { logger } from '../app/logger';
 import type { AppsRecord, Group } from '../data/types';
 import { GroupEditorDialog, type GroupFormValues } from './GroupEditorDialog';
 
@@ -38,6 +39,9 @@ export function useGroupEditor({ updateGroup, addGroup, removeGroup }: GroupEdit
   const [form] = Form.useForm<GroupFormValues>();
   const [visible, setShown] = useState(false);
   const [editing, setEditing] = useState(false);
+  // One save at a time: a second press of OK (a double click) while one runs adds nothing more.
+  const [saving, setSaving] = useState(false);
+  const savingRef = useRef(false);
   const currentGroup = useRef<Group | null>(null);
   const isEdit = useRef(false);
 
@@ -52,21 +56,44 @@ export function useGroupEditor({ updateGroup, addGroup, removeGroup }: GroupEdit
     [form, t],
   );
 
+  // A save that failed is told to the user, and the dialog stays with what was typed, for another
+  // try.
+  const saved = useCallback(
+    async (save: () => Promise<unknown>) => {
+      try {
+        await save();
+        return true;
+      } catch (error) {
+        logger.error('【分组】', error);
+        void messageApi.error(t('groupSaveFailed'));
+        return false;
+      }
+    },
+    [messageApi, t],
+  );
+
   const onOk = useCallback(async () => {
+    if (savingRef.current) return;
     const name = String(form.getFieldValue('name') ?? '');
     const icon = String(form.getFieldValue('icon') ?? '');
     if (name.trim() === '') {
       void messageApi.error(t('nameNotEmpty'));
       return;
     }
-    if (isEdit.current) {
-      const id = currentGroup.current?.id;
-      if (id) await updateGroup(id, name, icon);
-    } else {
-      await addGroup({ id: uuidv4(), name, icon, webapps: [] });
-    }
-    setVisible(false);
-  }, [addGroup, form, messageApi, setVisible, t, updateGroup]);
+    savingRef.current = true;
+    setSaving(true);
+    const id = currentGroup.current?.id;
+    const ok = await saved(async () => {
+      if (isEdit.current) {
+        if (id) await updateGroup(id, name, icon);
+      } else {
+        await addGroup({ id: uuidv4(), name, icon, webapps: [] });
+      }
+    });
+    savingRef.current = false;
+    setSaving(false);
+    if (ok) setVisible(false);
+  }, [addGroup, form, messageApi, saved, setVisible, t, updateGroup]);
 
   const onDelete = useCallback(() => {
     const id = currentGroup.current?.id;
@@ -77,11 +104,11 @@ export function useGroupEditor({ updateGroup, addGroup, removeGroup }: GroupEdit
       okText: t('ok'),
       cancelText: t('cancel'),
       onOk: async () => {
-        if (id) await removeGroup(id);
+        if (id && !(await saved(() => removeGroup(id)))) return;
         setVisible(false);
       },
     });
-  }, [modalApi, removeGroup, setVisible, t]);
+  }, [modalApi, removeGroup, saved, setVisible, t]);
 
   const GroupModalRef = (
     <>
@@ -91,6 +118,7 @@ export function useGroupEditor({ updateGroup, addGroup, removeGroup }: GroupEdit
         form={form}
         open={visible}
         isEdit={editing}
+        saving={saving}
         onOk={() => void onOk()}
         onCancel={() => setVisible(false)}
         onDelete={onDelete}

@@ -54,6 +54,8 @@ export function useWebappEditor({ categories, getApps, setGroups }: WebappEditor
   const isEditRef = useRef(false);
   const openings = useRef(new Openings()).current;
   const lastFilledTitle = useRef<string | null>(null);
+  // How many page titles have been asked for; the last one ends the spinner.
+  const titleFetches = useRef(0);
   const [customCategories] = useLocalStorageState<CategoryOption[]>(categoriesKey, categories);
   const [, setLastGroup] = useLocalStorageState<string>(lastGroupKey, '');
   // Site icon addresses carry this time; it is set when the editor first comes up on a new
@@ -140,16 +142,19 @@ export function useWebappEditor({ categories, getApps, setGroups }: WebappEditor
   );
 
   // Leaving the link field: the page's title for the name and the site's icon, side by side.
-  // Both answers belong to this opening; one that comes after the dialog was closed or opened
-  // anew changes nothing.
+  // Both answers belong to this opening and to the link they were asked for: one that comes
+  // after the dialog was closed or opened anew, or when the field holds another link by then,
+  // changes nothing. The spinner shows until the last title asked for has come.
   const onUrlBlur = useCallback(() => {
     const url = String(form.getFieldValue('url') ?? '').trim();
     if (!isWebLink(url)) return;
     const token = openings.current();
+    const asked = ++titleFetches.current;
     setTitleLoading(true);
     void fetchPageTitle(url).then((title) => {
       if (!openings.isCurrent(token)) return;
-      setTitleLoading(false);
+      if (asked === titleFetches.current) setTitleLoading(false);
+      if (String(form.getFieldValue('url') ?? '').trim() !== url) return;
       if (title === '' || !mayFillTitle(form.getFieldValue('title'), lastFilledTitle.current)) return;
       lastFilledTitle.current = title;
       form.setFieldValue('title', title);

@@ -255,6 +255,35 @@ describe.skipIf(!haveChromium)('webapp editor', { timeout: 30_000 }, () => {
     expect(await field(page, 'Link').inputValue()).toBe('');
   });
 
+  it('takes a page title only for the link the field holds, however late an earlier one arrives', async () => {
+    const held: ServerResponse[] = [];
+    site.route('/slow', (_request, response) => void held.push(response));
+    const { page } = await start();
+    await call(page, 'showModal');
+    await field(page, 'Link').fill(`${site.origin}/slow`);
+    await field(page, 'Name').click();
+    await expect.poll(() => held.length).toBe(1);
+    await field(page, 'Link').fill(`${site.origin}/page`);
+    await field(page, 'Name').click();
+    await expect.poll(() => field(page, 'Name').inputValue()).toBe('Local Page');
+    // The first link's page answers last: its title is not the link's the field holds.
+    held[0].writeHead(200, { 'content-type': 'text/html' });
+    held[0].end('<title>Slow Page</title>');
+    await page.waitForTimeout(500);
+    expect(await field(page, 'Name').inputValue()).toBe('Local Page');
+    expect(await dialog(page).locator('.title-loading').count()).toBe(0);
+
+    // Back to the slow link: now its title counts, and the spinner shows until it has come.
+    await field(page, 'Link').fill(`${site.origin}/slow`);
+    await field(page, 'Name').click();
+    await expect.poll(() => held.length).toBe(2);
+    expect(await dialog(page).locator('.title-loading').count()).toBe(1);
+    held[1].writeHead(200, { 'content-type': 'text/html' });
+    held[1].end('<title>Slow Page</title>');
+    await expect.poll(() => field(page, 'Name').inputValue()).toBe('Slow Page');
+    expect(await dialog(page).locator('.title-loading').count()).toBe(0);
+  });
+
   it('stores a custom icon only while the custom-icon switch is on, and the site icon follows the link otherwise', async () => {
     const { page } = await start();
     await call(page, 'showModal');
@@ -382,6 +411,35 @@ describe.skipIf(!haveChromium)('group editor', { timeout: 30_000 }, () => {
     const first = stored(current!).groups[0];
     expect(first).toMatchObject({ name: ' Reading ', icon: '', webapps: [] });
     expect(first.id).toMatch(/^[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}$/);
+  });
+
+  it('adds one group for a double click on OK, and shows a failed save with the dialog kept', async () => {
+    const { page, platform } = await start();
+    // Each save takes a while, as a busy disk's does.
+    platform.bridge.on('store:save', () => new Promise((done) => setTimeout(done, 400)));
+    await editGroup(page, null);
+    await groupDialog(page).getByLabel('Name').fill('Reading');
+    await groupDialog(page).getByRole('button', { name: 'OK' }).dblclick();
+    await groupDialog(page).waitFor({ state: 'hidden' });
+    await page.waitForTimeout(600);
+    expect(stored(current!).groups.map((group) => group.name)).toEqual(['Reading', 'featured', 'Work']);
+
+    platform.failWith('store:save', 'disk full');
+    await editGroup(page, null);
+    await groupDialog(page).getByLabel('Name').fill('Music');
+    await groupDialog(page).getByRole('button', { name: 'OK' }).click();
+    expect(await toast(page)).toBe('The group could not be saved.');
+    expect(await groupDialog(page).isVisible()).toBe(true);
+    expect(await groupDialog(page).getByLabel('Name').inputValue()).toBe('Music');
+
+    // Deleting a group fails the same way: told, and the editor stays.
+    await groupDialog(page).getByRole('button', { name: 'Cancel' }).click();
+    await groupDialog(page).waitFor({ state: 'hidden' });
+    await editGroup(page, board()[1]);
+    await groupDialog(page).getByRole('button', { name: 'Delete' }).click();
+    await page.locator('.ant-modal-confirm').getByRole('button', { name: 'OK' }).click();
+    expect(await toast(page)).toBe('The group could not be saved.');
+    expect(await groupDialog(page).isVisible()).toBe(true);
   });
 
   it('edits a catalogue group as the board shows it, keeping its word icon, and deletes a group after asking', async () => {

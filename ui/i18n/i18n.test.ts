@@ -23,7 +23,7 @@ const keys =
   'shortcutInUse autoBackupFailed updateFailed ' +
   'lastGroupMissing groupNotFound startWithSystemFailed shortcutNeedsModifier shortcutKeyNotSupported exportFailed ' +
   'importFailed importInvalidFile importBadLink importScriptsTitle importScriptsConfirm importWithScripts ' +
-  'importWithoutScripts importChangedWebapps';
+  'importWithoutScripts importChangedWebapps groupSaveFailed';
 
 type I18nModule = typeof import('./i18n');
 
@@ -46,7 +46,7 @@ afterEach(() => {
 });
 
 describe('translation tables', () => {
-  it('every one of the nine tables holds the same 134 keys, each with a text', () => {
+  it('every one of the nine tables holds the same 135 keys, each with a text', () => {
     expect(Object.keys(tables).sort()).toEqual(['de', 'en', 'fr', 'ja', 'ko', 'ru', 'zh_CN', 'zh_HK', 'zh_TW']);
     expect(Object.keys(tables.en)).toEqual(keys.split(' '));
     for (const [code, table] of Object.entries(tables)) {

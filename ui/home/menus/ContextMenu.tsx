@@ -33,6 +33,10 @@ export function ContextMenu({ id, place, lines, onClose, isOpeningEvent }: Conte
   const latest = useRef({ entries, focused, chosen, onClose });
   latest.current = { entries, focused, chosen, onClose };
 
+  // The close that follows a choice. It belongs to the opening in which the entry was chosen: a
+  // menu opened again (or another menu opened) before it fires stays open.
+  const closeAfterFeedback = useRef<number | undefined>(undefined);
+
   // Measured before the first paint, so the menu never shows outside the page.
   useLayoutEffect(() => {
     setFocused(-1);
@@ -45,11 +49,22 @@ export function ContextMenu({ id, place, lines, onClose, isOpeningEvent }: Conte
     setPosition(menuPosition(place.x, place.y, offsetWidth, offsetHeight, window.innerWidth, window.innerHeight));
   }, [place]);
 
+  useLayoutEffect(
+    () => () => {
+      window.clearTimeout(closeAfterFeedback.current);
+      closeAfterFeedback.current = undefined;
+    },
+    [place],
+  );
+
   const choose = (entry: MenuEntry) => {
     if (latest.current.chosen !== null) return;
     setChosen(entry.key);
     entry.action();
-    window.setTimeout(() => latest.current.onClose(), feedbackMs);
+    closeAfterFeedback.current = window.setTimeout(() => {
+      closeAfterFeedback.current = undefined;
+      latest.current.onClose();
+    }, feedbackMs);
   };
 
   useEffect(() => {

@@ -141,4 +141,5 @@ export const de: TranslationTable = {
   importWithScripts: 'Mit Skripten importieren',
   importWithoutScripts: 'Ohne Skripte importieren',
   importChangedWebapps: 'Einige Webapps der Datei konnten so nicht geöffnet werden und wurden geändert: eine neue ID, oder Größe, Position oder Deckkraft weggelassen.',
+  groupSaveFailed: 'Die Gruppe konnte nicht gespeichert werden.',
 };

@@ -141,6 +141,7 @@ export const en = {
   importWithScripts: 'Import with scripts',
   importWithoutScripts: 'Import without scripts',
   importChangedWebapps: 'Some webapps in the file could not open as written and were changed: a new ID, or a size, position or opacity left out.',
+  groupSaveFailed: 'The group could not be saved.',
 };
 
 export type TextKey = keyof typeof en;

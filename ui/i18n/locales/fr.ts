@@ -141,4 +141,5 @@ export const fr: TranslationTable = {
   importWithScripts: 'Importer avec les scripts',
   importWithoutScripts: 'Importer sans les scripts',
   importChangedWebapps: 'Certaines webapps du fichier ne pouvaient pas s\'ouvrir telles quelles et ont été modifiées : un nouvel ID, ou une taille, une position ou une opacité retirée.',
+  groupSaveFailed: 'Le groupe n’a pas pu être enregistré.',
 };

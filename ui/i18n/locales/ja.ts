@@ -139,4 +139,5 @@ export const ja: TranslationTable = {
   importWithScripts: 'スクリプトごとインポート',
   importWithoutScripts: 'スクリプトなしでインポート',
   importChangedWebapps: 'ファイル内の一部の Web アプリはそのままでは開けないため変更されました：新しい ID、またはサイズ・位置・不透明度の削除。',
+  groupSaveFailed: 'グループを保存できませんでした。',
 };

@@ -138,4 +138,5 @@ export const ko: TranslationTable = {
   importWithScripts: '스크립트와 함께 가져오기',
   importWithoutScripts: '스크립트 없이 가져오기',
   importChangedWebapps: '파일의 일부 웹앱은 그대로 열 수 없어 변경되었습니다: 새 ID, 또는 크기·위치·불투명도 제거.',
+  groupSaveFailed: '그룹을 저장하지 못했습니다.',
 };

@@ -140,4 +140,5 @@ export const ru: TranslationTable = {
   importWithScripts: 'Импортировать со скриптами',
   importWithoutScripts: 'Импортировать без скриптов',
   importChangedWebapps: 'Некоторые веб-приложения из файла не могли открыться в таком виде и были изменены: новый ID, либо удалены размер, положение или непрозрачность.',
+  groupSaveFailed: 'Не удалось сохранить группу.',
 };

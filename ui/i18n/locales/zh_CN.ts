@@ -138,4 +138,5 @@ export const zh_CN: TranslationTable = {
   importWithScripts: '连同脚本导入',
   importWithoutScripts: '不含脚本导入',
   importChangedWebapps: '文件中的部分网页应用无法按原样打开，已被修改：使用新的 ID，或去掉了尺寸、位置或透明度。',
+  groupSaveFailed: '无法保存该分组。',
 };

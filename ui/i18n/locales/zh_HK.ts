@@ -138,4 +138,5 @@ export const zh_HK: TranslationTable = {
   importWithScripts: '連同腳本匯入',
   importWithoutScripts: '不含腳本匯入',
   importChangedWebapps: '檔案中的部分網頁應用程式無法按原樣開啟，已被修改：使用新的 ID，或移除了尺寸、位置或透明度。',
+  groupSaveFailed: '無法儲存該分組。',
 };

@@ -138,4 +138,5 @@ export const zh_TW: TranslationTable = {
   importWithScripts: '連同指令碼匯入',
   importWithoutScripts: '不含指令碼匯入',
   importChangedWebapps: '檔案中的部分網頁應用程式無法依原樣開啟，已被修改：使用新的 ID，或移除了尺寸、位置或透明度。',
+  groupSaveFailed: '無法儲存此群組。',
 };
