@@ -20,7 +20,7 @@ const keys =
   'checkUpdate currentVersion windowEdgeHide appNeedAddAccessibility windowEdgeHideTip supportMainScreen ' +
   'extraExtraSmall extraSmall small standardSize medium large extraLarge iconSize iconWidth background restart ' +
   'autoBackup backupFolder backupInterval every1hour everysixhours every1day every1week every1month ' +
-  'shortcutInUse autoBackupFailed updateFailed ' +
+  'shortcutInUse autoBackupFailed updateFailed updateCheckFailed ' +
   'lastGroupMissing groupNotFound startWithSystemFailed shortcutNeedsModifier shortcutKeyNotSupported exportFailed ' +
   'importFailed importInvalidFile importBadLink importScriptsTitle importScriptsConfirm importWithScripts ' +
   'importWithoutScripts';
@@ -46,7 +46,7 @@ afterEach(() => {
 });
 
 describe('translation tables', () => {
-  it('every one of the nine tables holds the same 134 keys, each with a text', () => {
+  it('every one of the nine tables holds the same 135 keys, each with a text', () => {
     expect(Object.keys(tables).sort()).toEqual(['de', 'en', 'fr', 'ja', 'ko', 'ru', 'zh_CN', 'zh_HK', 'zh_TW']);
     expect(Object.keys(tables.en)).toEqual(keys.split(' '));
     for (const [code, table] of Object.entries(tables)) {
