@@ -203,3 +203,30 @@ TEST_F(Updater, RefusesBadRequestsAndBadManifests) {
     EXPECT_NE(down.answer.message.find("HTTP status 500"), std::string::npos) << down.answer.message;
     expect_program_unchanged();
 }
+
+// The page gives a found update back when its dialog closes: the program then holds nothing of
+// it, and the id cannot be used again.
+TEST_F(Updater, AnUpdateGivenBackIsGone) {
+    server_.route("/quenda", {200, package_});
+    publish("1.5.0", minisign_sign(keys_, package_file_, true));
+    start();
+    auto check = call("updater:check");
+    ASSERT_TRUE(check.answer.resolved) << check.answer.message;
+    const Json rid = check.answer.value["rid"];
+
+    auto released = call("resources:close", {{"rid", rid}});
+    EXPECT_TRUE(released.answer.resolved) << released.answer.message;
+    auto again = call("resources:close", {{"rid", rid}});
+    EXPECT_FALSE(again.answer.resolved);
+    EXPECT_NE(again.answer.message.find("is invalid"), std::string::npos) << again.answer.message;
+    auto install = call("updater:download_and_install", {{"rid", rid}});
+    EXPECT_FALSE(install.answer.resolved);
+    EXPECT_NE(install.answer.message.find("no update with resource id"), std::string::npos) << install.answer.message;
+    EXPECT_EQ(server_.hits("/quenda"), 0);
+    expect_program_unchanged();
+
+    // A second check offers the update again, under a new id.
+    auto second = call("updater:check");
+    ASSERT_TRUE(second.answer.resolved) << second.answer.message;
+    EXPECT_NE(second.answer.value["rid"], rid);
+}

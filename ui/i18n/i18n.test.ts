@@ -20,7 +20,7 @@ const keys =
   'checkUpdate currentVersion windowEdgeHide appNeedAddAccessibility windowEdgeHideTip supportMainScreen ' +
   'extraExtraSmall extraSmall small standardSize medium large extraLarge iconSize iconWidth background restart ' +
   'autoBackup backupFolder backupInterval every1hour everysixhours every1day every1week every1month ' +
-  'shortcutInUse autoBackupFailed updateFailed ' +
+  'shortcutInUse autoBackupFailed updateFailed updateCheckFailed ' +
   'lastGroupMissing groupNotFound startWithSystemFailed shortcutNeedsModifier shortcutKeyNotSupported exportFailed ' +
   'importFailed importInvalidFile importBadLink importScriptsTitle importScriptsConfirm importWithScripts ' +
   'importWithoutScripts importChangedWebapps groupSaveFailed';

@@ -4,6 +4,7 @@ import { join } from 'node:path';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { base64ToBytes } from '../platform/bytes';
 import { captureConsole, type ConsoleLine } from '../testing/consoleLines';
+import { renderHook } from '../testing/renderHook';
 import { installFakePlatform, type FakePlatform } from '../testing/fakePlatform';
 import { waitSteps } from './backupSchedule';
 
@@ -121,5 +122,37 @@ describe('auto-backup', () => {
     backups.arm(settings(3600), true);
     await vi.advanceTimersByTimeAsync(hour);
     expect(files()).toHaveLength(1);
+  });
+});
+
+// The service as the home screen runs it, over the settings in local storage.
+describe('auto-backup of the main page', () => {
+  const minute = 60 * 1000;
+
+  async function pageLoads() {
+    const { useAutoBackup } = await import('./useAutoBackup');
+    const { writeLocalState } = await import('../app/localState');
+    return { page: renderHook(() => useAutoBackup()), writeLocalState };
+  }
+
+  it('a page loaded 20 minutes after the last hourly backup backs up 40 minutes later, not an hour later', async () => {
+    localStorage.setItem('isBackup', 'true');
+    localStorage.setItem('backupDir', JSON.stringify(folder));
+    localStorage.setItem('backupInterval', '3600');
+    localStorage.setItem('lastBackupTime', JSON.stringify(Date.now() - 20 * minute));
+    const { page, writeLocalState } = await pageLoads();
+    await vi.advanceTimersByTimeAsync(40 * minute - 1);
+    expect(files()).toEqual([]);
+    await vi.advanceTimersByTimeAsync(1);
+    expect(files()).toHaveLength(1);
+
+    // A change of a setting on this page starts the wait afresh: two hours from the change.
+    await vi.advanceTimersByTimeAsync(30 * minute);
+    writeLocalState('backupInterval', 7200);
+    await vi.advanceTimersByTimeAsync(2 * hour - 1);
+    expect(files()).toHaveLength(1);
+    await vi.advanceTimersByTimeAsync(1);
+    expect(files()).toHaveLength(2);
+    page.unmount();
   });
 });

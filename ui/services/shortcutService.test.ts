@@ -126,6 +126,28 @@ describe('shortcut service: registration', () => {
   });
 });
 
+describe('shortcut service: the same text again', () => {
+  it('recording again the text this slot applied last leaves every shortcut as it is, even one the plug-in refused', async () => {
+    const service = await started();
+    vi.useFakeTimers();
+    // CapsLock+F is no shortcut the plug-in takes: the slot stays unregistered, the others hold.
+    await service.setKey('bossKey', '⇪+F');
+    await vi.advanceTimersByTimeAsync(applyDelay);
+    expect(service.lastApplied.bossKey).toBe('CapsLock+F');
+    expect(Array.from(shortcuts.held.keys())).toEqual(['Alt+H', 'Alt+D', 'Alt+W']);
+
+    platform.bridge.calls.length = 0;
+    await service.setKey('bossKey', '⇪+F');
+    await vi.advanceTimersByTimeAsync(applyDelay);
+    // Asked, found not held, and still nothing pulled down and put up again.
+    expect(platform.commands()).toContain('global-shortcut:is_registered');
+    expect(platform.commands()).not.toContain('global-shortcut:unregister_all');
+    expect(registered()).toEqual([]);
+    expect(Array.from(shortcuts.held.keys())).toEqual(['Alt+H', 'Alt+D', 'Alt+W']);
+    expect(store.get('bossKey')).toBe('⇪+F');
+  });
+});
+
 describe('shortcut service: a text another slot uses', () => {
   it('is refused, told, and the slot keeps the text it had', async () => {
     const refused: string[] = [];

@@ -2,7 +2,7 @@ import { act } from 'react';
 import { afterEach, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
 import { installFakeBridge, type FakeBridge } from '../platform/fakeBridge';
 import { captureConsole, type ConsoleLine } from '../testing/consoleLines';
-import '../testing/renderHook';
+import { renderHook } from '../testing/renderHook';
 
 let bridge: FakeBridge;
 let lines: ConsoleLine[];
@@ -42,6 +42,7 @@ beforeEach(() => {
     return null;
   });
   bridge.on('process:restart', () => null);
+  bridge.on('resources:close', () => null);
   lines = captureConsole();
 });
 afterEach(() => {
@@ -52,6 +53,10 @@ afterEach(() => {
 
 const dialog = () => document.querySelector('.update-dialog .ant-modal');
 const button = (text: string) => Array.from(document.querySelectorAll('.update-dialog button')).find((b) => b.textContent?.replace(/\s/g, '') === text) as HTMLButtonElement;
+
+const commands = () => bridge.calls.map((call) => call.command);
+const released = () => bridge.calls.filter((call) => call.command === 'resources:close').map((call) => call.args.rid);
+const dialogGone = () => document.querySelector('.update-dialog') === null;
 
 async function checked() {
   const { init } = await import('./updateChecker');
@@ -64,14 +69,15 @@ async function checked() {
 
 // The widget kit's dialogs render slowly in this test document.
 describe('update checker', { timeout: 30_000 }, () => {
-  it('answers "latest" when nothing newer is offered, and nothing when the check fails', async () => {
+  it('answers "latest" when nothing newer is offered, and "failed" when the check fails', async () => {
     bridge.on('updater:check', () => null);
     expect(await checked()).toBe('latest');
     bridge.on('updater:check', () => {
-      throw 'could not reach the update server';
+      throw 'could not check for updates: Could not resolve host';
     });
-    expect(await checked()).toBeUndefined();
+    expect(await checked()).toBe('failed');
     expect(dialog()).toBeNull();
+    expect(released()).toEqual([]);
   });
 
   it('offers an update with its version and its notes as text, and OK downloads with progress, installs and relaunches', async () => {
@@ -90,7 +96,7 @@ describe('update checker', { timeout: 30_000 }, () => {
     expect(plain).toEqual(expect.arrayContaining(['started downloading 300 bytes', 'downloaded 100 from 300', 'downloaded 300 from 300', 'download finished']));
   });
 
-  it('keeps the dialog open with OK usable again and the reason shown when the download fails; Cancel closes it and does nothing', async () => {
+  it('keeps the dialog open with OK usable again and the reason shown when the download fails; Cancel closes it, installs nothing and gives the update back', async () => {
     failInstall = true;
     await checked();
     await act(async () => button('OK').click());
@@ -109,6 +115,8 @@ describe('update checker', { timeout: 30_000 }, () => {
     release();
     await vi.waitFor(() => expect(bridge.calls.some((call) => call.command === 'process:restart')).toBe(true));
     expect(installs).toBe(2);
+    // Installed: the dialog closes and gives the update back (the failed try kept it).
+    await vi.waitFor(() => expect(released()).toEqual([5]));
 
     bridge.remove();
     document.body.innerHTML = '';
@@ -117,7 +125,49 @@ describe('update checker', { timeout: 30_000 }, () => {
     vi.resetModules();
     await checked();
     await act(async () => button('Cancel').click());
-    await vi.waitFor(() => expect(document.querySelector('.update-dialog .ant-modal-wrap')?.getAttribute('style') ?? 'display: none').toContain('display: none'));
-    expect(bridge.calls.map((call) => call.command)).toEqual(['updater:check']);
+    // Cancel installs nothing and gives the update back.
+    await vi.waitFor(() => expect(dialogGone()).toBe(true));
+    await vi.waitFor(() => expect(commands()).toEqual(['updater:check', 'resources:close']));
+    expect(released()).toEqual([5]);
+  });
+
+  it('gives back an update that a second check finds while the first one\'s dialog is up', async () => {
+    expect(await checked()).toBeUndefined();
+    bridge.on('updater:check', () => ({ ...offered, rid: 6 }));
+    expect(await checked()).toBeUndefined();
+    await vi.waitFor(() => expect(released()).toEqual([6]));
+    expect(document.querySelectorAll('.update-dialog .ant-modal')).toHaveLength(1);
+    await act(async () => button('Cancel').click());
+    await vi.waitFor(() => expect(released()).toEqual([6, 5]));
+  });
+});
+
+describe('update checks of a page', { timeout: 30_000 }, () => {
+  const checks = () => bridge.calls.filter((call) => call.command === 'updater:check').length;
+
+  it('checks once as the main page loads; the version panel adds no check, only Check Update does', async () => {
+    bridge.on('updater:check', () => null);
+    const { useUpdateChecker } = await import('./updateChecker');
+    renderHook(() => useUpdateChecker({ needInit: true }));
+    await vi.waitFor(() => expect(checks()).toBe(1));
+    // The settings sheet opens, closes and opens again.
+    for (let opening = 0; opening < 2; opening++) renderHook(() => useUpdateChecker({ needInit: false })).unmount();
+    const panel = renderHook(() => useUpdateChecker({ needInit: false }));
+    await act(async () => new Promise((resolve) => setTimeout(resolve, 50)));
+    expect(checks()).toBe(1);
+    expect(await act(() => panel.current().init())).toBe('latest');
+    expect(checks()).toBe(2);
+  });
+
+  it('a version panel in a page that has not checked yet checks once, and says nothing when that check fails', async () => {
+    bridge.on('updater:check', () => {
+      throw 'could not check for updates: Could not resolve host';
+    });
+    const { useUpdateChecker } = await import('./updateChecker');
+    renderHook(() => useUpdateChecker({ needInit: false }));
+    renderHook(() => useUpdateChecker({ needInit: false }));
+    await act(async () => new Promise((resolve) => setTimeout(resolve, 50)));
+    expect(checks()).toBe(1);
+    expect(document.querySelectorAll('.update-dialog, .ant-message-notice, .ant-notification-notice')).toHaveLength(0);
   });
 });

@@ -1,7 +1,9 @@
 // The update checker of the main page: one check when the page loads, more when the user asks
 // (the version panel's Check Update). An update found opens its confirmation dialog; OK
 // downloads, verifies and installs it and starts the program again as the new version. A check
-// that fails shows nothing.
+// that fails is silent at start; the version panel tells the user when the check they asked for
+// failed. The native side holds a found update until the page gives it back: when its dialog
+// closes, or at once when a dialog is up already.
 import { createElement, useEffect } from 'react';
 import { createRoot } from 'react-dom/client';
 import { logger } from '../app/logger';
@@ -12,19 +14,29 @@ import { UpdateDialog } from './UpdateDialog';
 let checkedInPage = false;
 let dialogOpen = false;
 
+// Gives the native side's handle of a found update back; one that is gone already only logs.
+function release(update: Update): void {
+  update.close().catch((error: unknown) => logger.warn('【update】close', error));
+}
+
 // The dialog lives in a root of its own, so it stays up whichever part of the page asked.
 function openUpdateDialog(update: Update): void {
-  if (dialogOpen) return;
+  if (dialogOpen) {
+    release(update);
+    return;
+  }
   dialogOpen = true;
   const container = document.createElement('div');
   document.body.appendChild(container);
   const root = createRoot(container);
-  // Called as the dialog finishes closing, inside a render: the root goes right after it.
+  // Called as the dialog finishes closing (Cancel, or installed), inside a render: the root
+  // goes right after it, and the update is given back.
   const close = () =>
     setTimeout(() => {
       dialogOpen = false;
       root.unmount();
       container.remove();
+      release(update);
     });
   root.render(
     createElement(UpdateDialog, {
@@ -39,15 +51,18 @@ function openUpdateDialog(update: Update): void {
   );
 }
 
-// One check: "latest" when no update is offered; nothing when one is (its dialog takes over)
-// or when the check failed.
-export async function init(): Promise<'latest' | undefined> {
+export type CheckAnswer = 'latest' | 'failed' | undefined;
+
+// One check: "latest" when no update is offered, "failed" when the check failed (no network,
+// the update server unreachable, a bad manifest); nothing when an update is offered (its dialog
+// takes over).
+export async function init(): Promise<CheckAnswer> {
   let update: Update | null;
   try {
     update = await check();
   } catch (error) {
     logger.error('【update】check', error);
-    return undefined;
+    return 'failed';
   }
   if (!update) return 'latest';
   openUpdateDialog(update);
@@ -57,6 +72,7 @@ export async function init(): Promise<'latest' | undefined> {
 export function startUpdateChecker(needInit = true): void {
   if (!needInit && checkedInPage) return;
   checkedInPage = true;
+  // The check at start says nothing when it fails.
   void init();
 }
 

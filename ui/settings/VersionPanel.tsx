@@ -10,9 +10,9 @@ import { loadVersionFile, localText } from './dataFiles';
 import { useDataFile } from './useDataFile';
 
 interface Props {
-  // The update checker's check: "latest" when no update is available; otherwise the checker
-  // shows its own dialog.
-  checkUpdate(): Promise<'latest' | undefined>;
+  // The update checker's check: "latest" when no update is available, "failed" when the check
+  // failed; otherwise the checker shows its own dialog.
+  checkUpdate(): Promise<'latest' | 'failed' | undefined>;
 }
 
 export function VersionPanel({ checkUpdate }: Props) {
@@ -35,10 +35,15 @@ export function VersionPanel({ checkUpdate }: Props) {
 
   const onCheck = async () => {
     setChecking(true);
+    // The user asked: a check that fails says so.
+    const failed = () => void messageApi.error(t('updateCheckFailed'));
     try {
-      if ((await checkUpdate()) === 'latest') void messageApi.success(t('updateTip'));
+      const answer = await checkUpdate();
+      if (answer === 'latest') void messageApi.success(t('updateTip'));
+      else if (answer === 'failed') failed();
     } catch (error) {
       logger.error('【检查更新】', error);
+      failed();
     } finally {
       setChecking(false);
     }

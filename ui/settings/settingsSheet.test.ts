@@ -235,4 +235,23 @@ describe.skipIf(!haveChromium)('version and FAQ panels', { timeout: 30_000 }, ()
     await openTab(page, 'FAQ');
     await expect.poll(() => sheet(page).locator('.faq-panel .ant-collapse-header, .faq-panel [role="button"]').first().textContent()).toBe('❓ How to add a website?');
   });
+
+  it('says so when the update check the user asked for fails, in the interface language', { timeout: 90_000 }, async () => {
+    for (const [language, button, text] of [
+      ['en', 'Check for Updates', 'Could not check for updates. Please check your network and try again.'],
+      ['de', 'Nach Updates suchen', 'Die Suche nach Updates ist fehlgeschlagen. Bitte prüfen Sie Ihr Netzwerk und versuchen Sie es erneut.'],
+    ]) {
+      const { page, platform } = await start({ storage: { 'quenda-language': JSON.stringify(language) } });
+      platform.bridge.on('updater:check', () => {
+        throw 'could not check for updates: Could not resolve host';
+      });
+      await openTab(page, 'Version');
+      await sheet(page).getByRole('button', { name: button }).click();
+      expect(await nextToast(page)).toBe(text);
+      expect(await page.locator('.ant-message-notice-error').count()).toBe(1);
+      // Asked again, it says so again.
+      await sheet(page).getByRole('button', { name: button }).click();
+      expect(await nextToast(page)).toBe(text);
+    }
+  });
 });

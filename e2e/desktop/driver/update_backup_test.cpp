@@ -134,6 +134,51 @@ TEST_F(UpdateTest, ATamperedUpdateIsRefusedAndTheProgramStaysAsItWas) {
     EXPECT_EQ(page("return await window.__QUENDA__.invoke('app:version', {});"), "1.4.8");
 }
 
+// A dialog closed with Cancel gives its update back: afterwards the program holds no update
+// that was found. (An update still held answers an install of its id with "not been
+// downloaded"; one given back, or none, with "no update with resource id".)
+TEST_F(UpdateTest, AnUpdateCancelledIsGivenBack) {
+    server.route("/quenda-1.5.0", {200, package});
+    start();
+    ASSERT_TRUE(session->wait_until("main", "return document.querySelector('.update-dialog .ant-modal-title')?.textContent === 'Found new version v1.5.0';", 20s))
+        << session->error_output();
+    ASSERT_TRUE(click_element(*session, ".update-dialog .ant-modal-footer .ant-btn:not(.ant-btn-primary)"));
+    ASSERT_TRUE(session->wait_until("main", "return !document.querySelector('.update-dialog');", 20s));
+    // Every id the program gave out so far lies below that of a check made now.
+    const Json held = page("const found = await window.__QUENDA__.invoke('updater:check', {});"
+                           "await window.__QUENDA__.invoke('resources:close', { rid: found.rid });"
+                           "const held = [];"
+                           "for (let rid = 1; rid < found.rid; rid++) {"
+                           "  const answer = await window.__QUENDA__.invoke('updater:install', { rid }).then(() => 'installed', String);"
+                           "  if (!answer.includes('no update with resource id')) held.push([rid, answer]);"
+                           "}"
+                           "return held;");
+    EXPECT_EQ(held, Json::array()) << held.dump();
+    EXPECT_EQ(read_file(program), original);
+}
+
+// The user presses Check Update while the update server cannot be reached: the version panel
+// says that the check failed. The check at start failed the same way and showed nothing.
+TEST_F(UpdateTest, ACheckUpdateThatFailsSaysSo) {
+    server.route("/quenda-latest.json", {503, "down"});
+    start();
+    ASSERT_TRUE(server.wait_for_request([](const auto& request) { return request.path() == "/quenda-latest.json"; }, 20s));
+    ASSERT_TRUE(session->wait_until("main", "return document.querySelectorAll('.webapp-tile').length > 0;", 30s));
+    std::this_thread::sleep_for(1s);
+    EXPECT_EQ(page("return document.querySelectorAll('.ant-message-notice, .update-dialog').length;"), 0);
+
+    ASSERT_TRUE(click_element(*session, ".settings-entry"));
+    const std::string tab = ".settings-sheet .ant-tabs-tab[data-node-key=\"version\"]";
+    ASSERT_TRUE(click_element(*session, tab));
+    ASSERT_TRUE(session->wait_until("main", "return document.querySelector(" + Json(tab).dump() + ").classList.contains('ant-tabs-tab-active');"));
+    ASSERT_TRUE(click_element(*session, ".version-panel .ant-btn-primary"));
+    ASSERT_TRUE(session->wait_until("main", "return !!document.querySelector('.ant-message-notice-error');", 20s)) << session->error_output();
+    EXPECT_EQ(page("return document.querySelector('.ant-message-notice-error').textContent;"),
+              "Could not check for updates. Please check your network and try again.");
+    EXPECT_GE(server.hits("/quenda-latest.json"), 2);
+    keep_window_picture(*session, "update-check-failed");
+}
+
 class BackupTest : public ::testing::Test {
 protected:
     void SetUp() override {

@@ -127,6 +127,7 @@ export const de: TranslationTable = {
   shortcutInUse: 'Dieses Tastenkürzel wird bereits von einer anderen Aktion verwendet',
   autoBackupFailed: 'Automatische Sicherung fehlgeschlagen',
   updateFailed: 'Das Update konnte nicht installiert werden; diese Version bleibt unverändert.',
+  updateCheckFailed: 'Die Suche nach Updates ist fehlgeschlagen. Bitte prüfen Sie Ihr Netzwerk und versuchen Sie es erneut.',
   lastGroupMissing: 'Die zuletzt gewählte Gruppe gibt es nicht mehr; die erste Gruppe ist ausgewählt.',
   groupNotFound: 'Die gewählte Gruppe gibt es nicht mehr. Bitte wählen Sie eine andere Gruppe.',
   startWithSystemFailed: 'Der Start mit dem System konnte nicht geändert werden.',

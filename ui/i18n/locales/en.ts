@@ -127,6 +127,7 @@ export const en = {
   shortcutInUse: 'This shortcut is already used by another action',
   autoBackupFailed: 'Auto backup failed',
   updateFailed: 'The update could not be installed; this version stays as it is.',
+  updateCheckFailed: 'Could not check for updates. Please check your network and try again.',
   lastGroupMissing: 'The group chosen last time no longer exists; the first group is selected.',
   groupNotFound: 'The chosen group no longer exists. Please choose another group.',
   startWithSystemFailed: 'Start with System could not be changed.',

@@ -127,6 +127,7 @@ export const fr: TranslationTable = {
   shortcutInUse: 'Ce raccourci est déjà utilisé par une autre action',
   autoBackupFailed: 'La sauvegarde automatique a échoué',
   updateFailed: 'La mise à jour n’a pas pu être installée ; cette version reste inchangée.',
+  updateCheckFailed: 'Impossible de vérifier les mises à jour. Vérifiez votre réseau et réessayez.',
   lastGroupMissing: 'Le groupe choisi la dernière fois n’existe plus ; le premier groupe est sélectionné.',
   groupNotFound: 'Le groupe choisi n’existe plus. Veuillez choisir un autre groupe.',
   startWithSystemFailed: 'Le démarrage avec le système n’a pas pu être modifié.',

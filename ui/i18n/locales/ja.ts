@@ -125,6 +125,7 @@ export const ja: TranslationTable = {
   shortcutInUse: 'このショートカットは他の操作で使用されています',
   autoBackupFailed: '自動バックアップに失敗しました',
   updateFailed: 'アップデートをインストールできませんでした。現在のバージョンはそのままです。',
+  updateCheckFailed: 'アップデートを確認できませんでした。ネットワークを確認して、もう一度お試しください。',
   lastGroupMissing: '前回選んだグループはもうありません。最初のグループを選びました。',
   groupNotFound: '選んだグループはもうありません。別のグループを選んでください。',
   startWithSystemFailed: 'システムと同時に起動の設定を変更できませんでした。',

@@ -124,6 +124,7 @@ export const ko: TranslationTable = {
   shortcutInUse: '이 단축키는 이미 다른 작업에서 사용 중입니다',
   autoBackupFailed: '자동 백업에 실패했습니다',
   updateFailed: '업데이트를 설치하지 못했습니다. 현재 버전은 그대로 유지됩니다.',
+  updateCheckFailed: '업데이트를 확인하지 못했습니다. 네트워크를 확인한 뒤 다시 시도해 주세요.',
   lastGroupMissing: '지난번에 선택한 그룹이 더 이상 없어 첫 번째 그룹을 선택했습니다.',
   groupNotFound: '선택한 그룹이 더 이상 없습니다. 다른 그룹을 선택하세요.',
   startWithSystemFailed: '시스템과 함께 시작 설정을 바꿀 수 없습니다.',

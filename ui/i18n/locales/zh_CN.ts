@@ -124,6 +124,7 @@ export const zh_CN: TranslationTable = {
   shortcutInUse: '该快捷键已被其他操作使用',
   autoBackupFailed: '自动备份失败',
   updateFailed: '无法安装更新，当前版本保持不变。',
+  updateCheckFailed: '检查更新失败，请检查网络后重试。',
   lastGroupMissing: '上次选择的分组已不存在，已改为第一个分组。',
   groupNotFound: '所选分组已不存在，请选择其他分组。',
   startWithSystemFailed: '无法更改随系统启动。',

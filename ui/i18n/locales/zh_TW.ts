@@ -124,6 +124,7 @@ export const zh_TW: TranslationTable = {
   shortcutInUse: '該快捷鍵已被其他操作使用',
   autoBackupFailed: '自動備份失敗',
   updateFailed: '無法安裝更新，目前版本保持不變。',
+  updateCheckFailed: '檢查更新失敗，請檢查網路後重試。',
   lastGroupMissing: '上次選擇的群組已不存在，已改為第一個群組。',
   groupNotFound: '所選群組已不存在，請選擇其他群組。',
   startWithSystemFailed: '無法變更隨系統啟動。',
