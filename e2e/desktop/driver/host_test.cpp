@@ -228,6 +228,32 @@ TEST_F(HostTest, AHugeNotificationCallIsRefusedAtOnceAndEveryWindowKeepsAnswerin
     EXPECT_EQ(next.value, "Windows");
 }
 
+// While a slow site's first page is on its way, the scripts handed to its web view wait for it.
+// Handed over again and again (as a toolbar's poll does), each runs once when the page is there,
+// in the order in which it was last handed over.
+TEST_F(HostTest, ScriptsHandedOverDuringASlowFirstLoadRunOnceEachWhenThePageArrives) {
+    site.page("/slow", "<!doctype html><title>Slow</title><body>slow page</body>", 4s);
+    const std::string content = "qd-search-slow_main";
+    auto opened = invoke("init_remote_webview", {{"webview", webview_record("slow", "Slow Site", site.url("/slow"), 400, 500)},
+                                                 {"group", "search"},
+                                                 {"enableAccountMulti", false}});
+    ASSERT_TRUE(opened.ok) << opened.error;
+    const auto hand_over = [&](const std::string& name) {
+        auto handed = invoke("run_eval", {{"label", content}, {"code", "(window.__seen = window.__seen || []).push('" + name + "');"}});
+        EXPECT_TRUE(handed.ok) << handed.error;
+    };
+    hand_over("first");
+    for (int poll = 0; poll < 12; ++poll) {
+        hand_over("style");
+        hand_over("page");
+        std::this_thread::sleep_for(100ms);
+    }
+    hand_over("first");
+    ASSERT_TRUE(wait_loaded(content)) << "the slow page did not load";
+    EXPECT_EQ(probe(content, "document.title"), "Slow");
+    EXPECT_EQ(probe(content, "window.__seen"), Json::array({"style", "page", "first"}));
+}
+
 TEST_F(HostTest, SecondStartHandsOverAndEndsWithZero) {
     page("main", "window.__handed = []; await window.__QUENDA__.listen('single-instance', (e) => window.__handed.push(e.payload)); return true;");
     auto second = session->run_program(E2E_QUENDA, {"--from-test"}, 30s);
