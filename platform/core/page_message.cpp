@@ -11,7 +11,10 @@ bool is_byte(const Json& value) { return value.is_number_unsigned() && value.get
 
 }  // namespace
 
-Result<PageMessage> read_page_message(std::string_view text, std::string_view token) {
+Result<PageMessage> read_page_message(std::string_view text, std::string_view token, std::size_t max_bytes) {
+    if (text.size() > max_bytes)
+        return make_error("refused: a message of " + std::to_string(text.size()) + " bytes is larger than the " +
+                          std::to_string(max_bytes) + " bytes a page may send at once");
     auto parsed = parse_json_text(text);
     if (!parsed || !parsed->is_object()) return make_error(foreign_text);
     const Json& message = *parsed;

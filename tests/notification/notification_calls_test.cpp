@@ -147,6 +147,33 @@ TEST_F(NotificationCalls, ActionTypesAreCheckedWholeBeforeAnyIsKept) {
               "no action type \"ok\"; register it with register_action_types first");
 }
 
+// A site's call runs on the event loop: a list longer than the plug-in could ever keep is refused
+// by its length, before a single entry is read (the malformed last entry is never reached).
+TEST_F(NotificationCalls, ListsLongerThanEverKeptAreRefusedUnread) {
+    Json types = Json::array();
+    for (int i = 0; i < 64; ++i) types.push_back({{"id", "t" + std::to_string(i)}, {"actions", Json::array()}});
+    Json one_too_many = types;
+    one_too_many.push_back({{"id", "last"}, {"actions", "none"}});
+    Json notifications = Json::array();
+    for (int i = 0; i < 5; ++i) notifications.push_back({{"title", "n"}});
+    notifications.push_back({{"body", "no title"}});
+
+    EXPECT_EQ(app_.rejection("notification:register_action_types", {{"types", one_too_many}}, "site"),
+              "too many action types (at most 64)");
+    EXPECT_EQ(app_.rejection("notification:batch", {{"notifications", notifications}}, "site"),
+              "too many notifications from this page: at most 5 at once, then 1 a second");
+
+    // A list of the largest size is kept whole; a second call replaces the same ids in place and
+    // still may add no type beyond the cap.
+    app_.value("notification:register_action_types", {{"types", types}}, "site");
+    Json replaced = {{{"id", "t63"}, {"actions", {{{"id", "open"}, {"title", "Open"}}}}},
+                     {{"id", "t0"}, {"actions", Json::array()}}};
+    app_.value("notification:register_action_types", {{"types", replaced}}, "site");
+    EXPECT_EQ(app_.rejection("notification:register_action_types",
+                             {{"types", {{{"id", "t64"}, {"actions", Json::array()}}}}}, "site"),
+              "too many action types (at most 64)");
+}
+
 TEST(NotificationCallLimits, APageShowsABurstThenOneASecond) {
     CallLimits limits;
     auto start = CallLimits::Clock::now();

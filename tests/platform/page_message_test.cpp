@@ -80,3 +80,19 @@ TEST(PageMessage, RefusesEveryMessageOfAnotherShapeWithAText) {
         EXPECT_EQ(read.error(), c.refusal) << c.text.substr(0, 120);
     }
 }
+
+// The length alone decides, before any parsing: a message one byte over its page's bound is
+// refused even when it would read well, one at the bound is read.
+TEST(PageMessage, RefusesAMessageLongerThanItsPageMaySendBeforeReadingIt) {
+    const std::string padding(1000, 'x');
+    const std::string call = message({{"c", "notification:list_channels"}, {"a", "{\"pad\":\"" + padding + "\"}"}});
+    EXPECT_TRUE(read_page_message(call, token, call.size()).ok());
+    auto refused = read_page_message(call, token, call.size() - 1);
+    ASSERT_FALSE(refused.ok());
+    EXPECT_EQ(refused.error(), "refused: a message of " + std::to_string(call.size()) + " bytes is larger than the " +
+                                   std::to_string(call.size() - 1) + " bytes a page may send at once");
+    // An own page's bound admits the image service's largest file (32 MiB) in Base64.
+    EXPECT_GE(platform::detail::max_own_page_message_bytes, (32u << 20) / 3 * 4 + 1024);
+    const std::string flood(platform::detail::max_remote_page_message_bytes + 1, '[');
+    EXPECT_EQ(read_page_message(flood, token, platform::detail::max_remote_page_message_bytes).error().rfind("refused: a message of", 0), 0u);
+}

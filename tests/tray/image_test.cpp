@@ -115,9 +115,9 @@ TEST_F(Images, BadBytesAndSizesAreRefused) {
     EXPECT_EQ(not_image.rfind("cannot decode the image: ", 0), 0u) << not_image;
 }
 
-// Files that declare gigabytes of pixels (or of header) in a few bytes are refused by what they
-// declare, before a decoder sets any memory aside; the replay of tests/fuzz/reproducers/image
-// runs them under an allocation cap as well.
+// Files that declare gigabytes of pixels (or of header) in a few bytes, or frames of no size,
+// are refused by what they declare, before a decoder sets any memory aside; the replay of
+// tests/fuzz/reproducers/image runs them under an allocation cap as well.
 TEST_F(Images, ImagesThatDeclareTooMuchAreRefusedBeforeDecoding) {
     const fs::path reproducers = fs::path(QUENDA_SOURCE_DIR) / "tests/fuzz/reproducers/image";
     const std::string too_large = "cannot decode the image: images larger than 8192 x 8192 pixels are not taken";
@@ -131,6 +131,9 @@ TEST_F(Images, ImagesThatDeclareTooMuchAreRefusedBeforeDecoding) {
         {"bmp-pixels-beyond-the-file.bmp", "cannot decode the image: the BMP header is broken or cut short"},
         // A colour count of 3.6 billion: the icon decoder would set 1.5 GB aside for the table.
         {"ico-colour-table-of-1-5-gb.ico", "cannot decode the image: the ICO header is broken or cut short"},
+        // A frame with no area: the decoder would say it ran out of memory.
+        {"gif-frame-of-width-0.gif", "cannot decode the image: the GIF header is broken or cut short"},
+        {"gif-frame-of-height-0.gif", "cannot decode the image: the GIF header is broken or cut short"},
     };
     for (const auto& [file, expected] : cases)
         EXPECT_EQ(refusal("image:from_bytes", {{"bytes", base64(file_bytes(reproducers / file))}}), expected) << file;

@@ -192,6 +192,68 @@ TEST_F(HostTest, RemotePageCannotCallTheApplicationsCommands) {
     EXPECT_EQ(page("main", "return window.__hacked === undefined;"), true);
 }
 
+// Notification calls run on the event loop, for sites too: a call of 100,000 action types, from a
+// site or from the launcher itself, is refused at once, and the calls made right after it are
+// answered as usual, in the site's window and in window "main".
+TEST_F(HostTest, AHugeNotificationCallIsRefusedAtOnceAndEveryWindowKeepsAnswering) {
+    const std::string flood = R"(
+        (async function () {
+          const settle = (promise) => Promise.race([
+            promise.then((value) => ({ kind: 'answered', value: value }), (error) => ({ kind: 'refused', error: String(error) })),
+            new Promise((resolve) => setTimeout(() => resolve({ kind: 'unanswered' }), 8000))]);
+          const types = [];
+          for (let i = 0; i < 100000; i++) types.push({ id: 'type-' + i, actions: [{ id: 'open', title: 'Open' }] });
+          const huge = settle(window.__QUENDA__.invoke('notification:register_action_types', { types: types }));
+          const next = settle(window.__QUENDA__.invoke('notification:list_channels', {}));
+          const seen = { huge: await huge, next: await next };
+          fetch('/report?' + encodeURIComponent('flood:' + JSON.stringify(seen)));
+        })();)";
+    open_webapp(webview_record("flood", "Flood Site", site.url("/app"), 400, 500));
+    ASSERT_TRUE(invoke("run_eval", {{"label", "qd-search-flood_main"}, {"code", flood}}).ok);
+    auto report = site.wait_report("flood:", 30s);
+    ASSERT_TRUE(report) << "the site's calls did not settle";
+    const Json seen = Json::parse(report->report.substr(6));
+    EXPECT_EQ(seen["huge"]["kind"], "refused") << seen.dump();
+    EXPECT_NE(seen["huge"]["error"].get<std::string>().find("bytes a page may send at once"), std::string::npos) << seen.dump();
+    EXPECT_EQ(seen["next"], (Json{{"kind", "answered"}, {"value", Json::array()}})) << seen.dump();
+
+    // The launcher's own page may send far larger messages; the list is refused by its length.
+    Json types = Json::array();
+    for (int i = 0; i < 100000; ++i) types.push_back({{"id", "type-" + std::to_string(i)}, {"actions", Json::array()}});
+    auto huge = session->run("main", invoke_script("notification:register_action_types", {{"types", types}}), 10s);
+    EXPECT_FALSE(huge.ok);
+    EXPECT_NE(huge.error.find("too many action types (at most 64)"), std::string::npos) << huge.error;
+    auto next = session->run("main", invoke_script("get_os_type", Json::object()), 5s);
+    EXPECT_TRUE(next.ok) << next.error;
+    EXPECT_EQ(next.value, "Windows");
+}
+
+// While a slow site's first page is on its way, the scripts handed to its web view wait for it.
+// Handed over again and again (as a toolbar's poll does), each runs once when the page is there,
+// in the order in which it was last handed over.
+TEST_F(HostTest, ScriptsHandedOverDuringASlowFirstLoadRunOnceEachWhenThePageArrives) {
+    site.page("/slow", "<!doctype html><title>Slow</title><body>slow page</body>", 4s);
+    const std::string content = "qd-search-slow_main";
+    auto opened = invoke("init_remote_webview", {{"webview", webview_record("slow", "Slow Site", site.url("/slow"), 400, 500)},
+                                                 {"group", "search"},
+                                                 {"enableAccountMulti", false}});
+    ASSERT_TRUE(opened.ok) << opened.error;
+    const auto hand_over = [&](const std::string& name) {
+        auto handed = invoke("run_eval", {{"label", content}, {"code", "(window.__seen = window.__seen || []).push('" + name + "');"}});
+        EXPECT_TRUE(handed.ok) << handed.error;
+    };
+    hand_over("first");
+    for (int poll = 0; poll < 12; ++poll) {
+        hand_over("style");
+        hand_over("page");
+        std::this_thread::sleep_for(100ms);
+    }
+    hand_over("first");
+    ASSERT_TRUE(wait_loaded(content)) << "the slow page did not load";
+    EXPECT_EQ(probe(content, "document.title"), "Slow");
+    EXPECT_EQ(probe(content, "window.__seen"), Json::array({"style", "page", "first"}));
+}
+
 TEST_F(HostTest, SecondStartHandsOverAndEndsWithZero) {
     page("main", "window.__handed = []; await window.__QUENDA__.listen('single-instance', (e) => window.__handed.push(e.payload)); return true;");
     auto second = session->run_program(E2E_QUENDA, {"--from-test"}, 30s);

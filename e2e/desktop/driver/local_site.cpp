@@ -1,6 +1,7 @@
 #include "local_site.hpp"
 
 #include <cctype>
+#include <thread>
 
 namespace e2e {
 
@@ -38,17 +39,20 @@ LocalSite::LocalSite() {
     server_.route("/report", HttpReply{200, "ok", {"Content-Type: text/plain", no_store}});
     server_.otherwise([this](const HttpRequest& request) {
         const std::string path = request.path();
-        std::lock_guard lock(mutex_);
-        auto found = pages_.find(path);
-        std::string body = found != pages_.end() ? found->second
-                                                 : "<!doctype html><title>Site</title><body>plain page " + path + "</body>";
-        return HttpReply{200, body, {"Content-Type: text/html; charset=utf-8", no_store}};
+        Page page{"<!doctype html><title>Site</title><body>plain page " + path + "</body>", std::chrono::milliseconds(0)};
+        {
+            std::lock_guard lock(mutex_);
+            if (auto found = pages_.find(path); found != pages_.end()) page = found->second;
+        }
+        // Each connection has a thread of its own: a slow page holds up nothing else.
+        std::this_thread::sleep_for(page.delay);
+        return HttpReply{200, page.html, {"Content-Type: text/html; charset=utf-8", no_store}};
     });
 }
 
-void LocalSite::page(const std::string& path, const std::string& html) {
+void LocalSite::page(const std::string& path, const std::string& html, std::chrono::milliseconds delay) {
     std::lock_guard lock(mutex_);
-    pages_[path] = html;
+    pages_[path] = Page{html, delay};
 }
 
 std::optional<SiteRequest> LocalSite::wait_report(const std::string& prefix, std::chrono::milliseconds timeout) {

@@ -27,8 +27,10 @@ public:
 
     int port() const { return server_.port(); }
     std::string url(const std::string& path) const { return server_.url(path); }
-    // Serves `html` for the path (without query); any other path gets a plain page.
-    void page(const std::string& path, const std::string& html);
+    // Serves `html` for the path (without query), `delay` after the request came (a slow
+    // site); any other path gets a plain page at once.
+    void page(const std::string& path, const std::string& html,
+              std::chrono::milliseconds delay = std::chrono::milliseconds(0));
 
     // The first report that starts with `prefix`, waiting for it.
     std::optional<SiteRequest> wait_report(const std::string& prefix, std::chrono::milliseconds timeout);
@@ -36,7 +38,11 @@ public:
 
 private:
     mutable std::mutex mutex_;
-    std::map<std::string, std::string> pages_;
+    struct Page {
+        std::string html;
+        std::chrono::milliseconds delay;
+    };
+    std::map<std::string, Page> pages_;
     // Last: it goes first, so that no answer is made from pages that are gone.
     test_support::LoopbackHttpServer server_;
 };

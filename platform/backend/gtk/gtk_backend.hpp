@@ -110,6 +110,10 @@ private:
         std::optional<std::pair<int, int>> hidden_at;
     };
 
+    // Scripts of different texts kept for a page that has not loaded yet: a toolbar sends two or
+    // three kinds a poll (its style, its page script, the user's script), a user a few more.
+    static constexpr std::size_t max_pending_scripts = 32;
+
     struct WebviewEntry {
         std::string label;
         std::string window_label;
@@ -118,7 +122,8 @@ private:
         GObjectPtr<WebKitUserContentManager> content_manager;
         std::string token;
         bool first_load_finished = false;
-        std::vector<std::string> pending_scripts;  // evals that came before the first load ended
+        // Evals that came before the first load ended, each text once, the oldest dropped first.
+        std::vector<std::string> pending_scripts;
         bool devtools_open = false;
     };
 

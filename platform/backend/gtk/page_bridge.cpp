@@ -59,16 +59,6 @@ void GtkBackend::on_page_message(const std::string& label, JSCValue* message, We
         refuse(reply, message, "the calling web view is gone");
         return;
     }
-    char* message_text = jsc_value_to_json(message, 0);
-    // A message that cannot be written as JSON (too deep for the engine) leaves an exception.
-    if (!message_text) jsc_context_clear_exception(jsc_value_get_context(message));
-    auto read = detail::read_page_message(message_text ? message_text : "", entry->token);
-    g_free(message_text);
-    if (!read) {
-        refuse(reply, message, read.error());
-        return;
-    }
-
     const char* uri = webkit_web_view_get_uri(entry->view);
     CallSource source;
     source.window_label = entry->window_label;
@@ -77,6 +67,18 @@ void GtkBackend::on_page_message(const std::string& label, JSCValue* message, We
     // application; a content web view is a remote page whatever it shows.
     source.kind = entry->role == PageRole::own && is_own_origin_url(uri) ? CallerKind::own_page : CallerKind::remote_page;
     source.page_url = uri ? uri : "";
+
+    char* message_text = jsc_value_to_json(message, 0);
+    // A message that cannot be written as JSON (too deep for the engine) leaves an exception.
+    if (!message_text) jsc_context_clear_exception(jsc_value_get_context(message));
+    const std::size_t max_bytes = source.kind == CallerKind::own_page ? detail::max_own_page_message_bytes
+                                                                      : detail::max_remote_page_message_bytes;
+    auto read = detail::read_page_message(message_text ? message_text : "", entry->token, max_bytes);
+    g_free(message_text);
+    if (!read) {
+        refuse(reply, message, read.error());
+        return;
+    }
 
     auto page_reply = std::make_shared<PageReply>(reply, jsc_value_get_context(message));
     EventLoop* loop = &loop_;

@@ -259,8 +259,14 @@ Status GtkBackend::eval_in_webview(const std::string& label, const std::string& 
     WebviewEntry* entry = find_webview_entry(label);
     // Before the first page has loaded, a script would run in the blank document that the page
     // is about to replace; it waits for the page instead.
+    // A toolbar hands the same scripts over again and again while a slow first page loads (its
+    // poll does not know that nothing has loaded yet): the page needs each one once, in the order
+    // in which it was last handed over, and never more than a few kinds of them.
     if (!entry->first_load_finished) {
-        entry->pending_scripts.push_back(script);
+        auto& pending = entry->pending_scripts;
+        std::erase(pending, script);
+        if (pending.size() >= max_pending_scripts) pending.erase(pending.begin());
+        pending.push_back(script);
         return Status::success();
     }
     evaluate(entry->view, script);

@@ -92,6 +92,9 @@ Result<ImageHeader> gif_header(Bytes b) {
             at = *next;
         } else if (block == 0x2C) {  // image descriptor
             if (at + 10 > b.size()) break;
+            // A frame without area holds no pixel; the decoder takes its empty canvas for memory
+            // it could not get.
+            if (le16(b, at + 5) == 0 || le16(b, at + 7) == 0) return broken("GIF");
             header.width = std::max<std::uint32_t>(header.width, le16(b, at + 1) + le16(b, at + 5));
             header.height = std::max<std::uint32_t>(header.height, le16(b, at + 3) + le16(b, at + 7));
             const std::uint8_t flags = b[at + 9];

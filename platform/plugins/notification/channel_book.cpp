@@ -1,6 +1,7 @@
 #include "channel_book.hpp"
 
 #include <algorithm>
+#include <unordered_map>
 
 #include "notification_options.hpp"
 
@@ -117,6 +118,9 @@ bool ChannelBook::has_channel(const Owner& owner, const std::string& id) const {
 platform::Status ChannelBook::register_action_types(const Owner& owner, const Json& args) {
     const Json* types = args.is_object() && args.contains("types") ? &args["types"] : nullptr;
     if (!types || !types->is_array()) return platform::make_error("register_action_types needs `types`, a list");
+    // Remote pages call this on the event loop: a list that can never fit is refused unread.
+    if (types->size() > max_action_types)
+        return platform::make_error("too many action types (at most " + std::to_string(max_action_types) + ")");
 
     std::vector<std::pair<std::string, std::vector<Action>>> read;
     for (const Json& type : *types) {
@@ -146,10 +150,12 @@ platform::Status ChannelBook::register_action_types(const Owner& owner, const Js
     std::lock_guard lock(mutex_);
     const Book* existing = find_book(owner);
     auto merged = existing ? existing->action_types : decltype(Book::action_types){};
+    std::unordered_map<std::string, std::size_t> position;
+    for (std::size_t i = 0; i < merged.size(); ++i) position.emplace(merged[i].first, i);
     for (auto& type : read) {
-        auto same = std::find_if(merged.begin(), merged.end(), [&](const auto& known) { return known.first == type.first; });
-        if (same != merged.end()) same->second = std::move(type.second);
-        else merged.push_back(std::move(type));
+        auto [same, added] = position.emplace(type.first, merged.size());
+        if (added) merged.push_back(std::move(type));
+        else merged[same->second].second = std::move(type.second);
     }
     if (merged.size() > max_action_types)
         return platform::make_error("too many action types (at most " + std::to_string(max_action_types) + ")");

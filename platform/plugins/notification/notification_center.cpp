@@ -1,6 +1,7 @@
 #include "notification_center.hpp"
 
 #include <algorithm>
+#include <unordered_set>
 
 #include "platform/app_builder.hpp"
 #include "platform/events.hpp"
@@ -95,8 +96,11 @@ platform::Status NotificationCenter::service_answers() {
 }
 
 platform::Status NotificationCenter::close(const Owner& caller, const std::optional<std::vector<std::int64_t>>& ids) {
+    // A page may name any number of ids: each is looked up once, not once per open notification.
+    std::unordered_set<std::int64_t> wanted;
+    if (ids) wanted.insert(ids->begin(), ids->end());
     for (const auto& shown : registry_.visible_to(caller)) {
-        if (ids && std::find(ids->begin(), ids->end(), shown.id) == ids->end()) continue;
+        if (ids && !wanted.contains(shown.id)) continue;
         // Taken first, so the service's NotificationClosed that follows finds nothing left to do.
         auto taken = registry_.take(shown.id);
         if (!taken) continue;  // the service closed it meanwhile

@@ -91,6 +91,8 @@ public:
         if (operation == "batch") {
             const Json* list = args.is_object() && args.contains("notifications") ? &args["notifications"] : nullptr;
             if (!list || !list->is_array()) return reject(call, "batch needs `notifications`, a list of notification options");
+            // More than a page may ever show at once is refused unread.
+            if (list->size() > static_cast<std::size_t>(CallLimits::burst)) return reject(call, too_many_notifications);
             std::vector<NotificationRequest> requests;
             for (std::size_t i = 0; i < list->size(); ++i) {
                 auto request = read_notification((*list)[i]);

@@ -6,7 +6,14 @@
 // another type, both "a" and "b", a byte that is not a whole number from 0 to 255, arguments
 // that are not JSON text or nest too deeply) is refused with a text that says why, so that the
 // backend answers every message, the malformed ones included.
+//
+// A message longer than its page may send is refused by its length alone, before any parsing.
+// The application's own pages send the board (a store write, an export file of a few MiB even
+// for thousands of webapps) and, at most, an image file for the image service, which takes up
+// to 32 MiB of bytes: 43 MiB once written in Base64. A site can only reach the notification
+// operations, whose texts are cut to a few thousand characters and whose icons are addresses.
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -20,7 +27,11 @@ struct PageMessage {
     CallPayload payload;  // no "a" and no "b": an empty object
 };
 
+inline constexpr std::size_t max_own_page_message_bytes = 64 * 1024 * 1024;
+inline constexpr std::size_t max_remote_page_message_bytes = 1024 * 1024;
+
 // Reads the message text of a web view whose page library holds `token`.
-Result<PageMessage> read_page_message(std::string_view text, std::string_view token);
+Result<PageMessage> read_page_message(std::string_view text, std::string_view token,
+                                      std::size_t max_bytes = max_own_page_message_bytes);
 
 }  // namespace platform::detail
