@@ -7,7 +7,7 @@ packages=(
   cmake g++ make pkg-config
   googletest libgtest-dev
   nlohmann-json3-dev libidn2-dev libunistring-dev libbrotli-dev libsodium-dev libcurl4-openssl-dev
-  libpng-dev libgdk-pixbuf-2.0-dev minisign desktop-file-utils
+  libpng-dev zlib1g-dev libgdk-pixbuf-2.0-dev minisign desktop-file-utils
   libglib2.0-dev dbus
 )
 if [ "${1:-}" = "--desktop" ] || [ "${1:-}" = "--all" ] || [ "${1:-}" = "--fuzz" ]; then

@@ -282,18 +282,39 @@ TEST_F(RemoteWindow, TheSameWebappTwiceFailsAndLeavesTheFirstWindowAlone) {
     EXPECT_NE(spaced.message.find("creating the window"), std::string::npos) << spaced.message;
 }
 
-TEST_F(RemoteWindow, AUrlThatDoesNotParseFailsAfterTheWindowExists) {
+TEST_F(RemoteWindow, ALinkThatIsNoWebAddressIsRefusedBeforeAnyWindow) {
     start();
-    for (const char* url : {"google", "", "www.google.com"}) {
-        std::string label = std::string("bad") + std::to_string(std::strlen(url));
-        auto answer = open(webview(label, {{"url", url}, {"y", 50}}));
-        EXPECT_FALSE(answer.resolved) << url;
-        EXPECT_NE(answer.message.find("parsing the URL"), std::string::npos) << answer.message;
-        // The window was made, moved, titled and undecorated; no web view was added.
-        auto window = backend().window("qd-search-" + label);
-        ASSERT_TRUE(window) << url;
-        EXPECT_EQ(window->operations, (std::vector<std::string>{"position", "title", "decorations:false"}));
-        EXPECT_TRUE(window->webviews.empty());
+    struct Case {
+        const char* url;
+        const char* step;
+    } cases[] = {
+        {"google", "parsing the URL"},
+        {"", "parsing the URL"},
+        {"www.google.com", "parsing the URL"},
+        {"http://localhost:70000/", "parsing the URL"},
+        {"https://[::1/", "parsing the URL"},
+        {"file:///etc/passwd#localhost", "checking the URL"},
+        {"javascript:alert(1)//localhost", "checking the URL"},
+        {"data:text/html,<b>hi</b>", "checking the URL"},
+        {"ftp://localhost/", "checking the URL"},
+        {"about:blank", "checking the URL"},
+    };
+    for (const auto& c : cases) {
+        testing::internal::CaptureStdout();
+        auto answer = open(webview("bad", {{"url", c.url}, {"y", 50}}), "search", true);
+        std::string out = testing::internal::GetCapturedStdout();
+        EXPECT_FALSE(answer.resolved) << c.url;
+        EXPECT_NE(answer.message.find(c.step), std::string::npos) << c.url << ": " << answer.message;
+        // Nothing was made: no window, no data directory, no line about one.
+        EXPECT_EQ(backend().window_labels(), std::vector<std::string>{"main"}) << c.url;
+        EXPECT_FALSE(fs::exists(data_home())) << c.url;
+        EXPECT_EQ(out, "") << c.url;
+    }
+    // Web addresses in any spelling of their scheme still open.
+    for (const char* url : {"HTTPS://Example.com/a", "http://localhost:8080/"}) {
+        auto answer = open(webview(std::string("ok") + url[0], {{"url", url}}));
+        ASSERT_TRUE(answer.resolved) << url << ": " << answer.message;
+        EXPECT_EQ(backend().window(std::string("qd-search-ok") + url[0])->webviews.size(), 2u) << url;
     }
 }
 

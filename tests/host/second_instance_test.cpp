@@ -5,7 +5,14 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/file.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstring>
+#include <thread>
 
 #include "host_test_support.hpp"
 #include "lib/second_instance.hpp"
@@ -77,18 +84,56 @@ namespace {
 // One run of the probe program with its own runtime directory, from the directory `cwd`.
 class Probe : public test_support::ChildProcess {
 public:
-    Probe(const fs::path& runtime_dir, const std::vector<std::string>& args, const fs::path& cwd)
-        : ChildProcess(options(runtime_dir, args, cwd)) {}
+    Probe(const fs::path& runtime_dir, const std::vector<std::string>& args, const fs::path& cwd,
+          bool capture_errors = false)
+        : ChildProcess(options(runtime_dir, args, cwd, capture_errors)) {}
 
 private:
-    static Options options(const fs::path& runtime_dir, const std::vector<std::string>& args, const fs::path& cwd) {
+    static Options options(const fs::path& runtime_dir, const std::vector<std::string>& args, const fs::path& cwd,
+                           bool capture_errors) {
         Options options;
+        options.capture_errors = capture_errors;
         options.argv = {SECOND_INSTANCE_PROBE};
         options.argv.insert(options.argv.end(), args.begin(), args.end());
         options.env = {{"XDG_RUNTIME_DIR", runtime_dir.string()}, {"KEYBOARD_ONLY", std::nullopt}};
         options.cwd = cwd;
         return options;
     }
+};
+
+// A Unix stream socket at `path`, connected (or bound and listening), or -1.
+int unix_socket(const fs::path& path, bool listening) {
+    int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
+    auto* raw = reinterpret_cast<sockaddr*>(&address);
+    bool ok = listening ? ::bind(fd, raw, sizeof address) == 0 && ::listen(fd, 8) == 0
+                        : ::connect(fd, raw, sizeof address) == 0;
+    if (ok) return fd;
+    ::close(fd);
+    return -1;
+}
+
+// A client of the hand-off endpoint that sends a byte every 300 ms and never ends its message.
+class TricklingClient {
+public:
+    explicit TricklingClient(const fs::path& endpoint) : fd_(unix_socket(endpoint, false)) {
+        thread_ = std::thread([this] {
+            while (!stop_ && ::send(fd_, "x", 1, MSG_NOSIGNAL) == 1) std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        });
+    }
+    ~TricklingClient() {
+        stop_ = true;
+        thread_.join();
+        if (fd_ >= 0) ::close(fd_);
+    }
+    bool connected() const { return fd_ >= 0; }
+
+private:
+    int fd_;
+    std::atomic<bool> stop_{false};
+    std::thread thread_;
 };
 
 class TwoProcesses : public ::testing::Test {
@@ -100,6 +145,8 @@ protected:
     }
     fs::path runtime() const { return root_.path() / "run"; }
     fs::path work() const { return fs::canonical(root_.path()) / "C:\\Work dir"; }
+    fs::path lock_file() const { return runtime() / "app.quenda.test.app-sim"; }
+    fs::path endpoint() const { return runtime() / "app.quenda.test.app-sic"; }
 
     TempDir root_;
 };
@@ -151,4 +198,43 @@ TEST_F(TwoProcesses, AnInstanceThatDiedLeavesNothingThatBlocksTheNext) {
     EXPECT_EQ(second.exit_code(), 0);
     EXPECT_TRUE(next.read_until("main: show,focus,\n")) << next.output();
     EXPECT_NE(next.output().find("\"--hidden\"], " + work().string() + "\n"), std::string::npos) << next.output();
+}
+
+TEST_F(TwoProcesses, AClientThatTricklesBytesDoesNotHoldUpASecondStart) {
+    Probe first(runtime(), {}, root_.path());
+    ASSERT_TRUE(first.read_until("ready\n")) << first.output();
+    TricklingClient slow(endpoint());
+    ASSERT_TRUE(slow.connected());
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));  // the running instance is reading it
+
+    auto started = std::chrono::steady_clock::now();
+    Probe second(runtime(), {"after"}, work());
+    EXPECT_EQ(second.exit_code(std::chrono::seconds(20)), 0);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(6))
+        << "the slow client held the hand-off up beyond its deadline";
+    EXPECT_TRUE(first.read_until("main: show,focus,\n")) << first.output();
+    EXPECT_NE(first.output().find("\"after\"], " + work().string() + "\n"), std::string::npos) << first.output();
+    first.close_input();
+    EXPECT_EQ(first.exit_code(), 0);
+}
+
+TEST_F(TwoProcesses, ASecondStartThatGetsNoAnswerSaysSoAndEnds) {
+    // A running instance that holds the lock and takes connections, but never reads or answers.
+    int lock = ::open(lock_file().c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    ASSERT_EQ(::flock(lock, LOCK_EX | LOCK_NB), 0);
+    int stuck = unix_socket(endpoint(), true);
+    ASSERT_GE(stuck, 0);
+
+    auto started = std::chrono::steady_clock::now();
+    Probe second(runtime(), {"--hidden"}, work(), true);
+    auto code = second.exit_code(std::chrono::seconds(20));
+    auto waited = std::chrono::steady_clock::now() - started;
+    second.read_to_end(std::chrono::seconds(2));
+    EXPECT_EQ(code, 1) << "it waited without a limit";
+    EXPECT_GE(waited, std::chrono::seconds(9));
+    EXPECT_LT(waited, std::chrono::seconds(15));
+    EXPECT_EQ(second.errors(), "single-instance: the running instance did not answer within 10 s; this start ends\n");
+    EXPECT_EQ(second.output(), "") << "it started as an instance of its own";
+    ::close(stuck);
+    ::close(lock);
 }

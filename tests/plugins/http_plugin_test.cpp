@@ -2,6 +2,10 @@
 // methods and bodies, cancelling a stalled request, and the HTTP scope.
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <zlib.h>
+
+#include <chrono>
 
 #include "http_test_server.hpp"
 #include "plugin_app.hpp"
@@ -10,6 +14,7 @@
 using namespace plugin_tests;
 using test_support::decode_base64;
 using test_support::encode_base64;
+using test_support::HttpReply;
 
 namespace {
 
@@ -46,6 +51,38 @@ Json header(const Json& head, const std::string& name) {
     for (const auto& pair : head["headers"])
         if (pair[0].get<std::string>() == name) return pair[1];
     return nullptr;
+}
+
+// `size` bytes of `fill` in gzip form, made a mebibyte at a time.
+std::string gzip_of(std::size_t size, char fill) {
+    z_stream stream{};
+    EXPECT_EQ(deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, 15 + 16, 9, Z_DEFAULT_STRATEGY), Z_OK);
+    const std::string piece(1u << 20, fill);
+    std::string out;
+    char buffer[1 << 16];
+    for (std::size_t left = size;;) {
+        std::size_t now = std::min(left, piece.size());
+        stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(piece.data()));
+        stream.avail_in = static_cast<uInt>(now);
+        left -= now;
+        int flush = left == 0 ? Z_FINISH : Z_NO_FLUSH;
+        int status;
+        do {
+            stream.next_out = reinterpret_cast<Bytef*>(buffer);
+            stream.avail_out = sizeof buffer;
+            status = deflate(&stream, flush);
+            out.append(buffer, sizeof buffer - stream.avail_out);
+        } while (stream.avail_out == 0);
+        if (status == Z_STREAM_END || left == 0) break;
+    }
+    deflateEnd(&stream);
+    return out;
+}
+
+long peak_memory_kib() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
 }
 
 TEST_F(HttpPlugin, AnswersStatusHeadersUrlAndBody) {
@@ -199,3 +236,86 @@ TEST_F(HttpPlugin, RejectsBadRequestsAndFailedConnections) {
 }
 
 }  // namespace
+
+TEST_F(HttpPlugin, EndsAnExchangeAtItsDeadline) {
+    HttpReply trickle{200, std::string(1000, 'x')};
+    trickle.trickle = std::chrono::milliseconds(100);
+    server_.route("/trickle", trickle);
+
+    // A server that takes the request and never answers, and one that sends its body a byte
+    // every tenth of a second: both end at the deadline with its reason, not when they please.
+    for (const std::string path : {"/stall", "/trickle"}) {
+        auto started = std::chrono::steady_clock::now();
+        Json rid = fetch({{"url", server_.url(path)}, {"timeout", 800}});
+        auto sending = app_.backend().call_from_page("main", "http:fetch_send", {{"rid", rid}});
+        ASSERT_EQ(sending.wait_for(std::chrono::seconds(10)), std::future_status::ready) << path << ": no deadline";
+        auto sent = sending.get();
+        platform::CallAnswer answer = sent.answer;
+        if (answer.resolved) {  // the head came in time; the body did not
+            auto reading = app_.backend().call_from_page("main", "http:fetch_read_body", {{"rid", rid}});
+            ASSERT_EQ(reading.wait_for(std::chrono::seconds(10)), std::future_status::ready) << path << ": no deadline";
+            answer = reading.get().answer;
+        }
+        EXPECT_FALSE(answer.resolved) << path;
+        EXPECT_EQ(answer.message, "error sending request for url (" + server_.url(path) + "): no complete answer within 800 ms")
+            << path;
+        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5)) << path;
+    }
+
+    // A deadline that a normal answer meets changes nothing.
+    Json rid = fetch({{"url", server_.url("/hello")}, {"timeout", 5000}});
+    EXPECT_EQ(send(rid)["status"], 200);
+    EXPECT_EQ(body(rid), "hello, world");
+}
+
+TEST_F(HttpPlugin, RefusesABodyLargerThanItsCapAsDecoded) {
+    // 256 MiB of zeros in a quarter of a mebibyte: without a cap on the decoded body it would
+    // all be kept, and then once more as Base64.
+    std::string bomb = gzip_of(256u << 20, '\0');
+    ASSERT_LT(bomb.size(), 1u << 20);
+    server_.route("/bomb", HttpReply{200, bomb, {"Content-Encoding: gzip", "Content-Type: application/json"}});
+    long memory_before = peak_memory_kib();
+    Json rid = fetch({{"url", server_.url("/bomb")}});
+    auto sending = app_.backend().call_from_page("main", "http:fetch_send", {{"rid", rid}});
+    ASSERT_EQ(sending.wait_for(std::chrono::seconds(30)), std::future_status::ready);
+    platform::CallAnswer answer = sending.get().answer;
+    if (answer.resolved) answer = app_.call("http:fetch_read_body", {{"rid", rid}}).answer;
+    EXPECT_FALSE(answer.resolved);
+    EXPECT_EQ(answer.message, "error reading the body of url (" + server_.url("/bomb") + "): the body is larger than " +
+                                  std::to_string(32u << 20) + " bytes");
+    EXPECT_LT(peak_memory_kib() - memory_before, 128 * 1024) << "KiB more at the peak";
+
+    // A page may ask for less; the cap counts the decoded bytes, compressed or not.
+    const std::string text = "[" + std::string(5000, ' ') + "]";
+    server_.route("/small.gz", HttpReply{200, gzip_of(6000, 'a'), {"Content-Encoding: gzip"}});
+    server_.route("/plain", HttpReply{200, text});
+    struct Case {
+        std::string path;
+        Json cap;
+        bool refused;
+    } cases[] = {
+        {"/small.gz", 5999, true},  {"/small.gz", 6000, false}, {"/plain", 5001, true},
+        {"/plain", 5002, false},    {"/plain", nullptr, false},
+    };
+    for (const auto& c : cases) {
+        Json request = {{"url", server_.url(c.path)}};
+        if (!c.cap.is_null()) request["maxBodySize"] = c.cap;
+        rid = fetch(request);
+        auto exchange = app_.call("http:fetch_send", {{"rid", rid}});
+        if (exchange.answer.resolved) exchange = app_.call("http:fetch_read_body", {{"rid", rid}});
+        EXPECT_EQ(!exchange.answer.resolved, c.refused) << c.path << " " << c.cap << ": " << exchange.answer.message;
+        if (c.refused)
+            EXPECT_NE(exchange.answer.message.find("the body is larger than " + c.cap.dump() + " bytes"), std::string::npos);
+        else
+            EXPECT_EQ(decode_base64(exchange.answer.value.get<std::string>()).value_or("").size(), c.path == "/plain" ? 5002u : 6000u);
+    }
+}
+
+TEST_F(HttpPlugin, RefusesLimitsThatAreNotWholeNumbersAboveZero) {
+    for (const char* key : {"timeout", "maxBodySize"}) {
+        for (Json value : {Json(0), Json(-5), Json(1.5), Json("100"), Json(true)}) {
+            std::string text = app_.rejection("http:fetch", {{"url", server_.url("/hello")}, {key, value}});
+            EXPECT_EQ(text, std::string(key) + " must be a whole number above 0") << value;
+        }
+    }
+}

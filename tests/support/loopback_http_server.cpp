@@ -86,6 +86,13 @@ void send_reply(int fd, const HttpReply& reply) {
     head += "Content-Length: " + std::to_string(reply.body.size()) + "\r\nConnection: close\r\n\r\n";
     if (!send_all(fd, head.data(), head.size())) return;
     std::size_t to_send = std::min(reply.cut_after.value_or(reply.body.size()), reply.body.size());
+    if (reply.trickle.count() > 0) {
+        for (std::size_t offset = 0; offset < to_send; ++offset) {
+            if (!send_all(fd, reply.body.data() + offset, 1)) return;
+            std::this_thread::sleep_for(reply.trickle);
+        }
+        return;
+    }
     // In pieces, so that a download sees its body arrive over time.
     for (std::size_t offset = 0; offset < to_send; offset += 8192)
         if (!send_all(fd, reply.body.data() + offset, std::min<std::size_t>(8192, to_send - offset))) return;

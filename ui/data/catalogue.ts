@@ -12,6 +12,7 @@ import { i18n } from '../i18n/i18n';
 import { languageStorageKey, systemDefaultLanguage } from '../i18n/systemLanguage';
 import { fetch as pluginFetch } from '../platform/http';
 import { checkGroups } from './boardCheck';
+import { dataFileRequest } from './dataDownload';
 import { downloadBase } from './serverSelector';
 import type { Group } from './types';
 
@@ -78,7 +79,7 @@ async function downloadCatalogue(): Promise<{ groups: Group[] } | { failure: unk
   try {
     const base = await downloadBase();
     // The body counts whatever the status: an error page is simply not a JSON list.
-    const response = await pluginFetch(`${base}/quenda-groups.json`);
+    const response = await pluginFetch(`${base}/quenda-groups.json`, dataFileRequest());
     const groups = parseCatalogue(await response.text());
     return groups ? { groups } : { failure: `status ${response.status}: not a JSON list` };
   } catch (error) {

@@ -127,12 +127,29 @@ describe('opening a webapp window', () => {
     expect(consoleErrors('【检查URL】')).toHaveLength(1);
   });
 
-  it('counts a 404 as an answer, and a localhost address as one without asking', async () => {
-    await openWebappWindow({ group: 'g', w: site({ url: `${server.origin}/missing` }) });
-    await openWebappWindow({ group: 'g', w: site({ label: 'local', url: 'http://localhost:1/?q=1' }) });
-    await openWebappWindow({ group: 'g', w: site({ label: 'word', url: 'https://x.invalid/?via=localhost' }) });
-    expect(native.opened.map((args) => (args.webview as Webapp).label)).toEqual(['news', 'local', 'word']);
-    expect(server.received.map((request) => request.path)).toEqual(['/missing']);
+  // Only http and https links reach a web view, and only a link whose host is localhost skips
+  // the check; the word elsewhere in a link counts for nothing.
+  it.each<[string, (origin: string) => string, 'opens' | 'refused', string[]]>([
+    ['a site answering 404', (origin) => `${origin}/missing`, 'opens', ['/missing']],
+    ['a localhost link', () => 'http://localhost:1/?q=1', 'opens', []],
+    ['a link that names localhost in its fragment', (origin) => `${origin}/site#localhost`, 'opens', ['/site']],
+    ['a file link that names localhost', () => 'file:///etc/passwd#localhost', 'refused', []],
+    ['a script link', () => 'javascript:alert(1)//localhost', 'refused', []],
+    ['an ftp link on localhost', () => 'ftp://localhost/', 'refused', []],
+    ['a port above 65535', () => 'http://localhost:70000/', 'refused', []],
+    ['a bare word', () => 'localhost', 'refused', []],
+  ])('checks %s before anything opens', async (_case, link, outcome, asked) => {
+    await openWebappWindow({ group: 'g', w: site({ url: link(server.origin) }) });
+    expect(server.received.map((request) => request.path)).toEqual(asked);
+    if (outcome === 'opens') {
+      expect(native.opened.map((args) => (args.webview as Webapp).url)).toEqual([link(server.origin)]);
+      await noToastAfter();
+    } else {
+      expect(nativeCalls().filter((command) => command !== 'window:get_all_windows')).toEqual([]);
+      expect(platform.commands()).not.toContain('http:fetch');
+      await toastShows('Check URL or network');
+      expect(consoleErrors('【检查URL】')).toHaveLength(1);
+    }
   });
 
   it('drops a stored position that no screen shows and centres the window instead', async () => {

@@ -1,8 +1,11 @@
 // The HTTP plug-in: requests made by the platform instead of the web view, so the page's own
 // cross-origin rules do not apply. Only http and https URLs are admitted (the HTTP scope).
-// Redirects are followed; there is no time-out, but an AbortSignal cancels the request.
+// Redirects are followed; an AbortSignal cancels the request. Every request has a deadline and
+// a cap on its decoded body in the plug-in; a caller may set both lower (`timeoutMs`,
+// `maxBodyBytes`), and its deadline then also holds in the page.
 //
-// Wire format: http:fetch {method, url, headers: [[name, value]], body: base64 | null} -> rid;
+// Wire format: http:fetch {method, url, headers: [[name, value]], body: base64 | null,
+// timeout?: ms, maxBodySize?: bytes} -> rid;
 // http:fetch_send {rid} -> {status, statusText, headers, url, rid}; http:fetch_read_body {rid}
 // -> base64 of the whole body; http:fetch_cancel {rid}.
 import { base64ToBytes, bytesToBase64 } from './bytes';
@@ -38,11 +41,18 @@ function toResponse(head: ResponseHead, body: Uint8Array): Response {
   return response;
 }
 
+export interface PluginRequestInit extends RequestInit {
+  // Deadline of the whole exchange, from the request to the body's last byte.
+  timeoutMs?: number;
+  // Cap on the body as the page gets it (after the plug-in has undone any compression).
+  maxBodyBytes?: number;
+}
+
 // Like the page's fetch: the request is read the way the page's Request reads it (method
 // normalised, a content type for a text body, a body only for methods that take one), then
 // sent by the platform. Resolves once the whole body has arrived; rejects with the plug-in's
 // text when the request cannot be made or fails, and with the signal's reason when aborted.
-export async function fetch(input: string | URL | Request, init?: RequestInit): Promise<Response> {
+export async function fetch(input: string | URL | Request, init?: PluginRequestInit): Promise<Response> {
   const signal = init?.signal ?? (input instanceof Request ? input.signal : undefined);
   if (signal?.aborted) throw abortError(signal);
 
@@ -56,23 +66,42 @@ export async function fetch(input: string | URL | Request, init?: RequestInit): 
     url: request.url,
     headers,
     body: bytes.length === 0 ? null : bytesToBase64(bytes),
+    ...(init?.timeoutMs !== undefined ? { timeout: init.timeoutMs } : {}),
+    ...(init?.maxBodyBytes !== undefined ? { maxBodySize: init.maxBodyBytes } : {}),
   });
 
   let aborted = false;
+  const cancel = () => void invoke('http:fetch_cancel', { rid }).catch(() => undefined);
   const onAbort = () => {
     aborted = true;
-    void invoke('http:fetch_cancel', { rid }).catch(() => undefined);
+    cancel();
   };
+  // The page keeps the deadline too: whatever becomes of the plug-in's answers, the caller
+  // hears at the deadline.
+  let timer: ReturnType<typeof setTimeout> | undefined;
+  const deadline = new Promise<never>((_, reject) => {
+    if (init?.timeoutMs === undefined) return;
+    timer = setTimeout(() => {
+      cancel();
+      reject(new Error(`no complete answer from ${request.url} within ${init.timeoutMs} ms`));
+    }, init.timeoutMs);
+  });
   signal?.addEventListener('abort', onAbort);
   try {
     if (signal?.aborted) onAbort();
-    const head = await invoke<ResponseHead>('http:fetch_send', { rid });
-    const body = base64ToBytes(await invoke<string>('http:fetch_read_body', { rid }));
-    return toResponse(head, body);
+    const exchange = (async () => {
+      const head = await invoke<ResponseHead>('http:fetch_send', { rid });
+      const body = base64ToBytes(await invoke<string>('http:fetch_read_body', { rid }));
+      return toResponse(head, body);
+    })();
+    // A late failure of the exchange, after the deadline has answered, is nobody's business.
+    exchange.catch(() => undefined);
+    return await Promise.race([exchange, deadline]);
   } catch (error) {
     if (aborted) throw abortError(signal);
     throw error;
   } finally {
+    clearTimeout(timer);
     signal?.removeEventListener('abort', onAbort);
   }
 }

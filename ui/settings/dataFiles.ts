@@ -5,6 +5,7 @@
 import { parseJsonText } from '../app/jsonText';
 import { logger } from '../app/logger';
 import { builtinFaqText, builtinVersionText } from '../builtin';
+import { dataFileRequest } from '../data/dataDownload';
 import { downloadBase } from '../data/serverSelector';
 import { fetch as pluginFetch } from '../platform/http';
 
@@ -69,7 +70,7 @@ export function parseFaqFile(text: string): FaqEntry[] | null {
 // Downloads `name` from the download base and reads it; the built-in copy when that fails.
 async function loadDataFile<T>(name: string, tag: string, builtinText: string, parse: (text: string) => T | null): Promise<T> {
   try {
-    const response = await pluginFetch(`${await downloadBase()}/${name}`);
+    const response = await pluginFetch(`${await downloadBase()}/${name}`, dataFileRequest());
     const parsed = parse(await response.text());
     if (parsed !== null) return parsed;
     logger.log(tag, `${name}: status ${response.status}, not a file of its kind; the built-in copy is shown`);

@@ -3,14 +3,20 @@
 // applies. Every URL must lie in the HTTP scope of the calling grant.
 //
 // Calls and answers (bytes travel as Base64 text):
-//   fetch {method, url, headers: [[name, value], ...], body: base64 | null}  -> rid
+//   fetch {method, url, headers: [[name, value], ...], body: base64 | null,
+//          timeout?: ms, maxBodySize?: bytes}  -> rid
+//                             timeout: deadline of the whole exchange; maxBodySize: cap on the
+//                             decoded body (both at most the plug-in's own limits)
 //   fetch_send {rid}       -> {status, statusText, headers: [[name, value], ...], url, rid}
 //                             once the head of the final response has arrived (redirects followed)
 //   fetch_read_body {rid}  -> base64 of the whole body; the request is then given back
 //   fetch_cancel {rid}     -> null; waiting calls of the request are rejected with "request cancelled"
 // A request that failed, was cancelled or whose body was read is gone from the resource table.
 
+#include <algorithm>
+#include <cstdint>
 #include <memory>
+#include <optional>
 
 #include "../fs/call_values.hpp"
 #include "http_request.hpp"
@@ -55,6 +61,17 @@ bool in_scope(const Call& call, std::string_view operation, const std::string& u
 
 std::string scope_refusal(const std::string& url) { return "url not allowed on the configured scope: " + url; }
 
+// An optional limit of the request (a deadline in milliseconds, a size in bytes): a whole number
+// above 0; a value beyond the plug-in's own ceiling is taken as the ceiling. None when absent.
+std::optional<platform::Result<std::uint64_t>> read_limit(const Json& args, const char* key, std::uint64_t ceiling) {
+    if (!args.contains(key) || args[key].is_null()) return std::nullopt;
+    const Json& value = args[key];
+    if (value.is_number_unsigned() && value.get<std::uint64_t>() > 0) return std::min(value.get<std::uint64_t>(), ceiling);
+    if (value.is_number_integer() && value.get<std::int64_t>() > 0)
+        return std::min(static_cast<std::uint64_t>(value.get<std::int64_t>()), ceiling);
+    return platform::Result<std::uint64_t>(platform::make_error(std::string(key) + " must be a whole number above 0"));
+}
+
 platform::Result<http::RequestSpec> read_request(const Call& call) {
     const auto* args = std::get_if<Json>(&call.payload());
     auto url_arg = platform::read_call_arg<std::string>(call, "url");
@@ -89,6 +106,14 @@ platform::Result<http::RequestSpec> read_request(const Call& call) {
         auto bytes = body.is_string() ? platform::decode_base64(body.get<std::string>()) : std::nullopt;
         if (!bytes) return platform::make_error("body must be Base64 text");
         spec.body = std::move(*bytes);
+    }
+    if (auto deadline = read_limit(*args, "timeout", http::deadline_ceiling_ms)) {
+        if (!*deadline) return platform::make_error(deadline->error());
+        spec.deadline_ms = static_cast<long>(**deadline);
+    }
+    if (auto cap = read_limit(*args, "maxBodySize", http::body_size_ceiling)) {
+        if (!*cap) return platform::make_error(cap->error());
+        spec.max_body_size = static_cast<std::size_t>(**cap);
     }
     return spec;
 }

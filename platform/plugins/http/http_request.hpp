@@ -5,6 +5,7 @@
 // head has arrived, "fetch_read_body" once the whole body has.
 
 #include <atomic>
+#include <cstddef>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -19,12 +20,26 @@ namespace plugins::http {
 
 using HeaderList = std::vector<std::pair<std::string, std::string>>;
 
+// Every request has a deadline and a cap on its body, so that no server can hold a thread of the
+// blocking pool for ever or fill the memory. A page may set either lower; without its own
+// values a request gets these. They lie far beyond what the program fetches (data files of tens
+// of kilobytes, the page of a site being checked or titled): 32 MiB of decoded body, and one
+// minute for the whole exchange, which such a page takes over even a slow line.
+inline constexpr std::size_t body_size_ceiling = 32u << 20;
+inline constexpr long default_deadline_ms = 60'000;
+// The longest deadline a page may ask for.
+inline constexpr long deadline_ceiling_ms = 10 * 60'000;
+
 struct RequestSpec {
     std::string method = "GET";
     std::string url;                  // serialised, admitted by the HTTP scope
     HeaderList headers;
     std::optional<std::string> body;  // bytes
     std::string default_user_agent;   // sent when the page names none
+    // From sending the request to the last byte of the body, connection and redirects included.
+    long deadline_ms = default_deadline_ms;
+    // Of the body as the page gets it, after any content coding has been undone.
+    std::size_t max_body_size = body_size_ceiling;
 };
 
 struct ResponseHead {

@@ -41,6 +41,8 @@ struct Transfer {
     CURL* curl = nullptr;
     ResponseHead head;
     bool head_sent = false;
+    std::size_t body_size = 0;  // decoded bytes handed on so far
+    bool body_too_large = false;
 
     void status_line(std::string_view line) {
         head = ResponseHead{};
@@ -95,6 +97,13 @@ size_t on_header(char* data, size_t size, size_t count, void* user) {
 size_t on_body(char* data, size_t size, size_t count, void* user) {
     auto* transfer = static_cast<Transfer*>(user);
     if (transfer->request->cancelled()) return 0;
+    // curl hands the body on decoded, a piece at a time: a small compressed answer that unpacks
+    // beyond the cap stops here, with no more than the cap kept.
+    if (size * count > transfer->request->spec().max_body_size - transfer->body_size) {
+        transfer->body_too_large = true;
+        return 0;
+    }
+    transfer->body_size += size * count;
     transfer->send_head();
     transfer->request->body_chunk(data, size * count);
     return size * count;
@@ -131,6 +140,9 @@ void run_transfer(const std::shared_ptr<HttpRequest>& request) {
     curl_easy_setopt(curl, CURLOPT_HEADERDATA, &transfer);
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, on_body);
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &transfer);
+    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, spec.deadline_ms);
+    // A body announced beyond the cap is refused before any of it arrives.
+    curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(spec.max_body_size));
     curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
     curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, on_progress);
     curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &transfer);
@@ -165,6 +177,12 @@ void run_transfer(const std::shared_ptr<HttpRequest>& request) {
     CURLcode result = curl_easy_perform(curl);
     if (request->cancelled()) {
         request->failed(cancelled_text);
+    } else if (transfer.body_too_large || result == CURLE_FILESIZE_EXCEEDED) {
+        request->failed("error reading the body of url (" + spec.url + "): the body is larger than " +
+                        std::to_string(spec.max_body_size) + " bytes");
+    } else if (result == CURLE_OPERATION_TIMEDOUT) {
+        request->failed("error sending request for url (" + spec.url + "): no complete answer within " +
+                        std::to_string(spec.deadline_ms) + " ms");
     } else if (result != CURLE_OK) {
         std::string reason = error_text[0] ? error_text : curl_easy_strerror(result);
         while (!reason.empty() && (reason.back() == '\n' || reason.back() == '\r')) reason.pop_back();

@@ -2,7 +2,7 @@
 // The second-start hand-off between two processes of the same user: the second start connects
 // to the running instance's endpoint (a Unix stream socket), sends its working directory and
 // arguments, and waits for one acknowledgement byte, written once the running instance's
-// callback has returned.
+// callback has returned. Both sides give the exchange a deadline (hand_off_message.hpp).
 
 #include <filesystem>
 #include <memory>
@@ -14,12 +14,18 @@
 
 namespace plugins::single_instance {
 
-// Sends the message to the endpoint and waits for the acknowledgement. False when no endpoint
-// answers there (none, stale, another user's) or it closed without acknowledging.
-bool hand_over(const std::filesystem::path& endpoint, const std::string& message);
+enum class HandOver {
+    handed,       // the running instance has handled it
+    no_endpoint,  // nobody to hand it to: none, stale, another user's, or closed without a word
+    no_answer,    // an endpoint took the connection but did not answer within the deadline
+};
 
-// The running instance's side: accepts connections on a thread of its own, one at a time, and
-// gives each hand-off to `receive`, which returns true once it has been handled (the sender is
+// Sends the message to the endpoint and waits for the acknowledgement, all within
+// hand_off_answer_deadline.
+HandOver hand_over(const std::filesystem::path& endpoint, const std::string& message);
+
+// The running instance's side: accepts connections on a thread of its own, one at a time, each
+// given hand_off_message_deadline for its whole message, and gives each hand-off to `receive`, which returns true once it has been handled (the sender is
 // then acknowledged). Connections from other users are dropped unread.
 class HandOffEndpoint {
 public:

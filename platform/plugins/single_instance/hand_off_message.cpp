@@ -32,6 +32,11 @@ HandOff decode_hand_off(std::string_view text) {
     return hand_off;
 }
 
+std::string no_answer_text() {
+    return "the running instance did not answer within " + std::to_string(hand_off_answer_deadline.count()) +
+           " s; this start ends";
+}
+
 void report_problem(const std::string& text) {
     std::fprintf(stderr, "single-instance: %s\n", text.c_str());
     std::fflush(stderr);

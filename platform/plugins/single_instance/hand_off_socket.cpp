@@ -9,8 +9,10 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 
 #include "hand_off.hpp"
@@ -21,8 +23,16 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// How long the running instance waits for a connected sender to finish its message.
-constexpr int receive_timeout_seconds = 5;
+using Clock = std::chrono::steady_clock;
+
+// How long the running instance may take to write its acknowledgement byte.
+constexpr int acknowledge_timeout_seconds = 5;
+
+// Milliseconds left until `deadline`, 0 once it has passed.
+int milliseconds_left(Clock::time_point deadline) {
+    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+    return static_cast<int>(std::clamp<decltype(left)>(left, 0, 1'000'000));
+}
 
 class Fd {
 public:
@@ -73,34 +83,51 @@ bool send_all(int fd, std::string_view data) {
     return true;
 }
 
-void set_timeout(int fd, int option, int seconds) {
-    timeval timeout{seconds, 0};
+void set_timeout_ms(int fd, int option, int milliseconds) {
+    // Zero would mean no limit at all; a deadline that has passed leaves a moment.
+    milliseconds = std::max(milliseconds, 1);
+    timeval timeout{milliseconds / 1000, static_cast<suseconds_t>(milliseconds % 1000) * 1000};
     ::setsockopt(fd, SOL_SOCKET, option, &timeout, sizeof timeout);
 }
+
+bool timed_out(int error) { return error == EAGAIN || error == EWOULDBLOCK || error == ETIMEDOUT; }
 
 std::string system_error(const char* what) { return std::string(what) + ": " + std::strerror(errno); }
 
 }  // namespace
 
-bool hand_over(const fs::path& endpoint, const std::string& message) {
+HandOver hand_over(const fs::path& endpoint, const std::string& message) {
+    const auto deadline = Clock::now() + hand_off_answer_deadline;
     sockaddr_un address;
-    if (!socket_address(endpoint, address)) return false;
+    if (!socket_address(endpoint, address)) return HandOver::no_endpoint;
     Fd fd(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
-    if (fd.get() < 0) return false;
+    if (fd.get() < 0) return HandOver::no_endpoint;
+    // Connecting waits while the running instance's queue of connections is full, and sending
+    // while it reads nothing: both within the deadline.
+    set_timeout_ms(fd.get(), SO_SNDTIMEO, milliseconds_left(deadline));
     int connected;
     do {
         connected = ::connect(fd.get(), reinterpret_cast<sockaddr*>(&address), sizeof address);
     } while (connected != 0 && errno == EINTR);
-    if (connected != 0 || !peer_is_this_user(fd.get())) return false;
-    if (!send_all(fd.get(), message)) return false;
-    // The acknowledgement comes once the running instance has handled the hand-off, however long
-    // that takes.
+    if (connected != 0) return timed_out(errno) ? HandOver::no_answer : HandOver::no_endpoint;
+    if (!peer_is_this_user(fd.get())) return HandOver::no_endpoint;
+    set_timeout_ms(fd.get(), SO_SNDTIMEO, milliseconds_left(deadline));
+    if (!send_all(fd.get(), message)) return timed_out(errno) ? HandOver::no_answer : HandOver::no_endpoint;
+    // The acknowledgement comes once the running instance has handled the hand-off.
+    for (;;) {
+        pollfd watched{fd.get(), POLLIN, 0};
+        int ready = ::poll(&watched, 1, milliseconds_left(deadline));
+        if (ready < 0 && errno == EINTR) continue;
+        if (ready == 0) return HandOver::no_answer;
+        if (ready < 0) return HandOver::no_endpoint;
+        break;
+    }
     char ack = 0;
     ssize_t received;
     do {
-        received = ::recv(fd.get(), &ack, 1, 0);
+        received = ::recv(fd.get(), &ack, 1, MSG_DONTWAIT);
     } while (received < 0 && errno == EINTR);
-    return received == 1;
+    return received == 1 ? HandOver::handed : HandOver::no_endpoint;
 }
 
 struct HandOffEndpoint::Shared {
@@ -118,13 +145,19 @@ struct HandOffEndpoint::Shared {
 
     void serve(int connection) {
         if (!peer_is_this_user(connection)) return;
-        set_timeout(connection, SO_RCVTIMEO, receive_timeout_seconds);
-        set_timeout(connection, SO_SNDTIMEO, receive_timeout_seconds);
+        set_timeout_ms(connection, SO_SNDTIMEO, acknowledge_timeout_seconds * 1000);
+        // One deadline for the whole message, however it is dribbled in: a sender that is still
+        // short of it then is dropped, and the next connection is heard.
+        const auto deadline = Clock::now() + hand_off_message_deadline;
         std::string message;
         char buffer[4096];
         while (message.find('\0') == std::string::npos) {
-            ssize_t got = ::recv(connection, buffer, sizeof buffer, 0);
-            if (got < 0 && errno == EINTR) continue;
+            pollfd watched[2] = {{connection, POLLIN, 0}, {wake_read.get(), POLLIN, 0}};
+            int ready = ::poll(watched, 2, milliseconds_left(deadline));
+            if (ready < 0 && errno == EINTR) continue;
+            if (ready <= 0 || (watched[1].revents & POLLIN)) return;  // out of time, or stopping
+            ssize_t got = ::recv(connection, buffer, sizeof buffer, MSG_DONTWAIT);
+            if (got < 0 && (errno == EINTR || errno == EAGAIN)) continue;
             if (got <= 0 || message.size() + static_cast<std::size_t>(got) > max_hand_off_bytes) return;  // incomplete
             message.append(buffer, static_cast<std::size_t>(got));
         }

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <atomic>
+#include <chrono>
 #include <future>
 
 #include "wide_text_win32.hpp"
@@ -100,8 +101,11 @@ HandOver hand_over_to_window(const std::string& identifier, const std::string& m
     data.dwData = hand_off_data_tag;
     data.cbData = static_cast<DWORD>(message.size());
     data.lpData = const_cast<char*>(message.data());
-    // Returns once the running instance has handled the start, however long that takes.
-    LRESULT handled = ::SendMessageW(window, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data));
+    // Returns once the running instance has handled the start, or at the deadline.
+    DWORD_PTR handled = 0;
+    const auto timeout = static_cast<UINT>(std::chrono::milliseconds(hand_off_answer_deadline).count());
+    if (!::SendMessageTimeoutW(window, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data), SMTO_NORMAL, timeout, &handled))
+        return ::GetLastError() == ERROR_TIMEOUT ? HandOver::no_answer : HandOver::refused;
     return handled ? HandOver::handed : HandOver::refused;
 }
 

@@ -1,9 +1,8 @@
 #pragma once
 // The second-start hand-off on Windows. The running instance keeps a hidden window, found by
 // its class (identifier + "-sic") and title (identifier + "-siw"); a second start sends it
-// WM_COPYDATA with the data tag 1542 and the hand-off text. SendMessage returns only when the
-// window's procedure has, and the procedure returns only once the running instance has
-// handled the start.
+// WM_COPYDATA with the data tag 1542 and the hand-off text. The send returns when the window's
+// procedure has, which is once the running instance has handled the start, or at the deadline.
 
 #include <memory>
 #include <string>
@@ -20,6 +19,7 @@ enum class HandOver {
     handed,     // the running instance has handled it
     no_window,  // no hand-off window to be found
     refused,    // the window did not take it (its instance is ending)
+    no_answer,  // the window's instance did not handle it within hand_off_answer_deadline
 };
 
 // The second start's side: finds the hand-off window of `identifier` and sends it `message`.

@@ -2,7 +2,8 @@
 // lock in the per-user instance directory) for its whole life and listens on a hand-off
 // endpoint; a later start finds the lock taken, hands its working directory and arguments over
 // to the running instance, waits until they have been handled and ends with exit code 0 before
-// any window exists.
+// any window exists. A running instance that takes the hand-off but does not answer within the
+// deadline makes the later start say so on standard error and end with exit code 1.
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -87,9 +88,18 @@ public:
             report_problem("cannot lock " + lock_path.string() + ": " + std::strerror(lock_error));
             return platform::Status::success();
         }
-        if (hand_over(endpoint_path, encode_hand_off(own_working_directory(), own_arguments()))) {
-            platform::exit_app(app, 0);
-            return platform::Status::success();
+        switch (hand_over(endpoint_path, encode_hand_off(own_working_directory(), own_arguments()))) {
+            case HandOver::handed:
+                platform::exit_app(app, 0);
+                return platform::Status::success();
+            case HandOver::no_answer:
+                // A running instance is there but stuck: a second window beside it would only
+                // compete for the same data; the user hears why nothing came.
+                report_problem(no_answer_text());
+                platform::exit_app(app, 1);
+                return platform::Status::success();
+            case HandOver::no_endpoint:
+                break;
         }
         // The lock is held but nobody answers at the endpoint: start as a further instance,
         // without an endpoint of its own.

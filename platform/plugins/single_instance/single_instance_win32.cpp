@@ -69,10 +69,18 @@ public:
         }
         // Only the first instance holds the lock: once it ends, the next start is the first again.
         ::CloseHandle(lock);
-        if (hand_over_to_window(identifier, encode_hand_off(own_working_directory(), own_arguments())) ==
-            HandOver::handed) {
-            platform::exit_app(app, 0);
-            return platform::Status::success();
+        switch (hand_over_to_window(identifier, encode_hand_off(own_working_directory(), own_arguments()))) {
+            case HandOver::handed:
+                platform::exit_app(app, 0);
+                return platform::Status::success();
+            case HandOver::no_answer:
+                // A running instance is there but stuck; the user hears why nothing came.
+                report_problem(no_answer_text());
+                platform::exit_app(app, 1);
+                return platform::Status::success();
+            case HandOver::no_window:
+            case HandOver::refused:
+                break;
         }
         // The lock is held but no window took the hand-off (none yet, or its instance is ending):
         // start as a further instance, without a hand-off window of its own.

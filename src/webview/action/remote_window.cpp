@@ -81,6 +81,13 @@ platform::Status init_remote_webview(const platform::AppHandle& app, const Webvi
                                      bool enable_account_multi) {
     if (auto script = check_page_script(app); !script) return failed("checking the page script", script.error());
 
+    // Only a site reaches a web view, and a link that cannot be one is refused before anything
+    // is made: no directory, no window left behind without a page.
+    auto url = platform::Url::parse(webview.url);
+    if (!url) return failed("parsing the URL \"" + webview.url + "\"", url.error());
+    if (url->scheme() != "http" && url->scheme() != "https")
+        return failed("checking the URL \"" + webview.url + "\"", "only http and https addresses open in a webapp window");
+
     const std::string window_label = webapp_window_label(group, webview.label);
 
     fs::path data_directory;  // empty: the platform's default location
@@ -106,9 +113,6 @@ platform::Status init_remote_webview(const platform::AppHandle& app, const Webvi
     // The toolbar page draws the window controls and the drag strip.
     if (auto undecorated = platform::set_window_decorations(*window, false); !undecorated)
         return failed("turning off the window decorations", undecorated.error());
-
-    auto url = platform::Url::parse(webview.url);
-    if (!url) return failed("parsing the URL \"" + webview.url + "\"", url.error());
 
     auto content = platform::add_child_webview(
         *window, content_webview_options(window_label, webview, std::move(*url), std::move(data_directory)));

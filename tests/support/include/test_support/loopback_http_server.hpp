@@ -42,6 +42,8 @@ struct HttpReply {
     bool hold_open = false;
     // Nothing at all is sent (with hold_open: a server that never answers).
     bool silent = false;
+    // Above zero: the body goes out one byte at a time, this long apart (a trickling server).
+    std::chrono::milliseconds trickle{0};
 };
 
 class LoopbackHttpServer {
