@@ -1,8 +1,9 @@
 // The scripts that the toolbar runs inside the site's page (through `run_eval`), and their
 // filling. The site is foreign code: every helper lives inside one function scope, so nothing
-// here replaces a global of the site's own (sites often have a `bindEvent`), and what the page
-// script leaves behind is one namespaced flag. The user's own script is a separate evaluation,
-// so a script that throws or does not parse leaves the page script in force.
+// here replaces a global of the site's own (sites often have a `bindEvent`), and what the
+// scripts leave behind is two namespaced globals (the page script's flag, the style scripts'
+// record of what they set). The user's own script is a separate evaluation, so a script that
+// throws leaves the page script in force, and one that would not parse is not sent at all.
 
 // The page's flag: set once the page script has acted in this document (a new document starts
 // without it); its `userScriptRan` marks the user's script as run.

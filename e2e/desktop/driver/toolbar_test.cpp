@@ -102,6 +102,17 @@ protected:
         session->run_on_display("xdotool mousemove " + std::to_string(window.x + centre[0].get<int>()) + " " +
                                 std::to_string(window.y + centre[1].get<int>()) + " sleep 0.1 click 1");
     }
+    // Moves the open opacity panel's slider by `steps` presses of the key, as the keyboard does.
+    void move_slider(const std::string& toolbar, const std::string& key, int key_code, int steps) {
+        ASSERT_TRUE(until(toolbar, "return !!document.querySelector('.ant-slider-handle');"));
+        page(toolbar, "const handle = document.querySelector('.ant-slider-handle');"
+                      "for (let step = 0; step < " + std::to_string(steps) + "; step++) {"
+                      "  handle.dispatchEvent(new KeyboardEvent('keydown', { key: '" + key + "', keyCode: " +
+                          std::to_string(key_code) + ", bubbles: true }));"
+                      "  await new Promise((done) => setTimeout(done, 5));"
+                      "}"
+                      "return true;");
+    }
     std::optional<Json> probe(const std::string& content, const std::string& expression) {
         return site_probe(*session, site, content, expression);
     }
@@ -343,14 +354,7 @@ TEST_F(ToolbarTest, PageScriptsKeepLinksInTheWindowRunTheUserScriptOnceAndTheOpa
     // The slider, moved with the keyboard: the site follows within a poll; closing the panel
     // stores the value.
     press(toolbar, "opacity");
-    ASSERT_TRUE(until(toolbar, "return !!document.querySelector('.ant-slider-handle');"));
-    page(toolbar, R"(
-        const handle = document.querySelector('.ant-slider-handle');
-        for (let step = 0; step < 50; step++) {
-          handle.dispatchEvent(new KeyboardEvent('keydown', { key: 'ArrowLeft', keyCode: 37, bubbles: true }));
-          await new Promise((done) => setTimeout(done, 5));
-        }
-        return true;)");
+    move_slider(toolbar, "ArrowLeft", 37, 50);
     EXPECT_TRUE(probe_becomes(content, "document.documentElement.style.opacity", "0.5"));
     // The toolbar is half transparent now: painted, it no longer shows the window's own grey.
     EXPECT_TRUE(test_support::wait_until([&] { return pixel_at(session->display(), 5, 35) != Rgb{246, 245, 244}; }));
@@ -358,6 +362,39 @@ TEST_F(ToolbarTest, PageScriptsKeepLinksInTheWindowRunTheUserScriptOnceAndTheOpa
     EXPECT_EQ(page(toolbar, "return document.documentElement.style.opacity;"), "0.5");
     press(toolbar, "close panel");
     EXPECT_TRUE(stored_becomes([](const Json& w) { return w.value("opacity", 1.0) == 0.5; }));
+}
+
+TEST_F(ToolbarTest, TheSitesBodyBackgroundFillsTheWindowAtFullOpacityAlsoAfterTheSliderWentDownAndBack) {
+    // The site paints its background on its body, whose content ends far above the window's bottom.
+    const Json app = {{"label", "paint"}, {"title", "Paint Site"}, {"url", site.url("/app")}, {"size", "iPhoneSE"},
+                      {"x", 80}, {"y", 60}};
+    store_board(app);
+    launch(app);
+    const std::string toolbar = "qd-tool-paint_toolbar", content = "qd-tool-paint_main";
+    ASSERT_TRUE(wait_window("Paint Site"));
+    wait_toolbar(toolbar);
+    const Rgb body_colour{253, 230, 138};
+    // Near the window's bottom (80 + 180, 60 + 640), well below the site's content.
+    const int x = 260, y = 700;
+    ASSERT_EQ(probe(content, "document.body.getBoundingClientRect().bottom < 300"), Json(true));
+    EXPECT_TRUE(screen_shows(x, y, body_colour));
+    EXPECT_TRUE(screen_shows(280, 80, Rgb{226, 232, 240}));  // the toolbar, painted
+    session->screenshot(screenshot_path("toolbar-site-background"));
+
+    press(toolbar, "opacity");
+    move_slider(toolbar, "ArrowLeft", 37, 20);
+    EXPECT_TRUE(probe_becomes(content, "document.documentElement.style.opacity", "0.8"));
+    EXPECT_TRUE(test_support::wait_until([&] { return pixel_at(session->display(), x, y) != body_colour; }, 10s));
+    session->screenshot(screenshot_path("toolbar-site-background-0.8"));
+
+    move_slider(toolbar, "ArrowRight", 39, 20);
+    EXPECT_TRUE(probe_becomes(content, "document.documentElement.style.opacity", "1"));
+    EXPECT_TRUE(screen_shows(x, y, body_colour));
+    // The site's own inline style of its body is as it was.
+    EXPECT_EQ(probe(content, "document.body.style.backgroundColor"), Json("rgb(253, 230, 138)"));
+    session->screenshot(screenshot_path("toolbar-site-background-back"));
+    press(toolbar, "close panel");
+    EXPECT_TRUE(stored_becomes([](const Json& w) { return w.value("opacity", 0.0) == 1.0; }));
 }
 
 TEST_F(ToolbarTest, AutoRefreshReloadsTheSiteUntilAnyWindowSwitchesItOff) {
@@ -408,7 +445,8 @@ TEST_F(ToolbarTest, TheToolbarInTheLightAndTheDarkTheme) {
     wait_toolbar(toolbar);
     // The bar at (80, 60) + (200, 20): light, then dark as soon as the theme changes.
     EXPECT_TRUE(screen_shows(280, 80, Rgb{226, 232, 240}));
-    EXPECT_TRUE(screen_shows(180, 300, Rgb{255, 255, 255}));
+    // Below the site's short content, its body's background.
+    EXPECT_TRUE(screen_shows(180, 300, Rgb{253, 230, 138}));
     session->screenshot(screenshot_path("toolbar-light"));
 
     page("main", "localStorage.setItem('theme', JSON.stringify('dark')); return true;");
