@@ -67,6 +67,18 @@ describe('data file downloads', () => {
     expect(platform.commands().filter((command) => command === 'http:fetch_cancel')).toHaveLength(3);
   });
 
+  it('takes the fallback server when the health check gets no answer in time', async () => {
+    server.route('/health', stalls);
+    server.route('/static/quenda-faq.json', reply(200, JSON.stringify([{ title: { en: 'Q' }, description: { en: 'A' } }])));
+    const page = await openPage();
+    const { healthCheckLimits } = await import('./serverSelector');
+    healthCheckLimits.timeoutMs = 300;
+    const started = Date.now();
+    expect(await page.loadFaqFile()).toEqual([{ title: { en: 'Q' }, description: { en: 'A' } }]);
+    expect(Date.now() - started).toBeLessThan(3000);
+    expect(lines.some((line) => line.values.includes('【fetchDomainIsOk】error'))).toBe(true);
+  });
+
   it('takes a file that comes within the deadline unchanged', async () => {
     const faq = [{ title: { en: 'Q' }, description: { en: 'A' } }];
     server.route('/quenda-faq.json', (_request, response) => {
