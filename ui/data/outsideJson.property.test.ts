@@ -205,11 +205,17 @@ describe('readers of outside JSON', () => {
     property(texts(groups), judgeCatalogue);
   });
 
-  it('the version and FAQ files read back as they were read', { timeout }, () => {
-    const local = fc.dictionary(fc.constantFrom('en', 'zh_CN', 'de', '__proto__', 'constructor'), fc.oneof(fc.string(), wild), { maxKeys: 3 });
-    const entry = fc.record({ type: fc.oneof(fc.string(), wild), description: fc.oneof(local, wild), title: fc.oneof(local, wild) }, { requiredKeys: [] });
-    const version = fc.record({ version: fc.oneof(fc.string(), wild), date: wild, link: wild, changes: fc.oneof(fc.array(entry, { maxLength: 3 }), wild) }, { requiredKeys: [] });
-    property(texts(version), (text) => judgeDataFile(parseVersionFile, text));
-    property(texts(fc.array(entry, { maxLength: 3 })), (text) => judgeDataFile(parseFaqFile, text));
+  describe('the version and FAQ files', () => {
+    const local = fc.dictionary(fc.constantFrom('en', 'zh_CN', 'de', '__proto__', 'constructor'), mostly(fc.string()), { maxKeys: 3 });
+    const entry = fc.record({ type: mostly(fc.string()), description: mostly(local), title: mostly(local), extra: wild }, { requiredKeys: [] });
+
+    it('a version file reads back as it was read', { timeout }, () => {
+      const version = fc.record({ version: mostly(fc.string()), date: mostly(fc.string()), link: wild, changes: mostly(fc.array(entry, { maxLength: 3 })) }, { requiredKeys: [] });
+      property(texts(version), (text) => judgeDataFile(parseVersionFile, text));
+    });
+
+    it('a FAQ file reads back as it was read', { timeout }, () => {
+      property(texts(fc.array(entry, { maxLength: 3 })), (text) => judgeDataFile(parseFaqFile, text));
+    });
   });
 });
