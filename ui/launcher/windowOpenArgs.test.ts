@@ -65,6 +65,8 @@ describe('window size', () => {
     ['custom size with its own', { size: 'CustomResponse', width: 500, height: 256 }, [500, 256]],
     ['numbers given as editor text', { size: 'CustomResponse', width: '400', height: '300' }, [400, 300]],
     ['zero and empty count as missing', { size: 'iPadMini', width: 0, height: '' }, [768, 1024]],
+    ['a side an earlier editor stored as "null" counts as missing', { size: 'CustomResponse', width: 'null', height: 600 }, [375, 600]],
+    ['a side that is no number counts as missing', { size: 'iPadMini', width: 'abc', height: -5 }, [768, 1024]],
     ['fractions rounded to whole pixels', { size: 'CustomResponse', width: 400.6, height: '299.4' }, [401, 299]],
     ['no size names the default preset', {}, [1280, 800]],
     ['an unknown preset with both sides given', { size: 'Gone', width: 300, height: 200 }, [300, 200]],

@@ -29,9 +29,14 @@ export interface WindowOpenArgs {
 const fallbackWidth = 375;
 const fallbackHeight = 667;
 
-// A record's own width or height counts unless it is missing, zero or empty.
+// A record's own width or height counts when it is a number of pixels above zero (as a number or
+// as the editor's text). Anything else counts as missing, so the preset's side applies: also the
+// text "null" that an earlier editor stored for an emptied field, which would otherwise leave the
+// webapp unable to open.
 function given(value: number | string | undefined): boolean {
-  return value !== undefined && value !== null && value !== '' && Number(value) !== 0;
+  if (value === undefined || value === null || value === '') return false;
+  const pixels = Number(value);
+  return Number.isFinite(pixels) && pixels > 0;
 }
 
 // Width and height in whole logical pixels: the record's own where given, else the preset's,
