@@ -198,14 +198,16 @@ TEST_F(HostTest, RemotePageCannotCallTheApplicationsCommands) {
 TEST_F(HostTest, AHugeNotificationCallIsRefusedAtOnceAndEveryWindowKeepsAnswering) {
     const std::string flood = R"(
         (async function () {
-          const settle = (promise) => Promise.race([
+          const settle = (promise, ms) => Promise.race([
             promise.then((value) => ({ kind: 'answered', value: value }), (error) => ({ kind: 'refused', error: String(error) })),
-            new Promise((resolve) => setTimeout(() => resolve({ kind: 'unanswered' }), 8000))]);
+            new Promise((resolve) => setTimeout(() => resolve({ kind: 'unanswered' }), ms))]);
           const types = [];
-          for (let i = 0; i < 100000; i++) types.push({ id: 'type-' + i, actions: [{ id: 'open', title: 'Open' }] });
-          const huge = settle(window.__QUENDA__.invoke('notification:register_action_types', { types: types }));
-          const next = settle(window.__QUENDA__.invoke('notification:list_channels', {}));
-          const seen = { huge: await huge, next: await next };
+          for (let i = 0; i < 100000; i++)
+            types.push({ id: 'type-' + String(i).padStart(6, '0'), actions: [{ id: 'open', title: 'Open' }] });
+          const started = Date.now();
+          const huge = settle(window.__QUENDA__.invoke('notification:register_action_types', { types: types }), 8000);
+          const next = settle(window.__QUENDA__.invoke('notification:list_channels', {}), 3000);
+          const seen = { huge: await huge, next: await next, ms: Date.now() - started };
           fetch('/report?' + encodeURIComponent('flood:' + JSON.stringify(seen)));
         })();)";
     open_webapp(webview_record("flood", "Flood Site", site.url("/app"), 400, 500));
@@ -218,11 +220,14 @@ TEST_F(HostTest, AHugeNotificationCallIsRefusedAtOnceAndEveryWindowKeepsAnswerin
     EXPECT_EQ(seen["next"], (Json{{"kind", "answered"}, {"value", Json::array()}})) << seen.dump();
 
     // The launcher's own page may send far larger messages; the list is refused by its length.
-    Json types = Json::array();
-    for (int i = 0; i < 100000; ++i) types.push_back({{"id", "type-" + std::to_string(i)}, {"actions", Json::array()}});
-    auto huge = session->run("main", invoke_script("notification:register_action_types", {{"types", types}}), 10s);
-    EXPECT_FALSE(huge.ok);
-    EXPECT_NE(huge.error.find("too many action types (at most 64)"), std::string::npos) << huge.error;
+    auto huge = session->run("main", R"(
+        const types = [];
+        for (let i = 0; i < 100000; i++)
+          types.push({ id: 'type-' + String(i).padStart(6, '0'), actions: [{ id: 'open', title: 'Open' }] });
+        return await window.__QUENDA__.invoke('notification:register_action_types', { types: types })
+            .then(() => 'kept', (error) => String(error));)", 10s);
+    EXPECT_TRUE(huge.ok) << huge.error;
+    EXPECT_EQ(huge.value, "too many action types (at most 64)");
     auto next = session->run("main", invoke_script("get_os_type", Json::object()), 5s);
     EXPECT_TRUE(next.ok) << next.error;
     EXPECT_EQ(next.value, "Windows");
