@@ -8,7 +8,8 @@
 # runtimes), which scripts/install-deps.sh --fuzz installs. FUZZ_JOBS sets how many compilers
 # the build runs at once (all cores by default).
 #
-# Targets: url page_call store_file update_manifest image base64 utf8 shortcut file_scope.
+# Targets: url page_call store_file update_manifest image base64 utf8 shortcut file_scope
+# notification_call hand_off http_request fs_call.
 # The run starts from tests/fuzz/reproducers/TARGET and tests/fuzz/seeds/TARGET and keeps what it
 # learns in build-fuzz/corpus/TARGET; a finding (crash-*, oom-*, timeout-*) lands in
 # build-fuzz/findings/TARGET. Once mended, a finding goes into tests/fuzz/reproducers/TARGET,
