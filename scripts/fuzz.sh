@@ -8,7 +8,8 @@
 # runtimes), which scripts/install-deps.sh --fuzz installs. FUZZ_JOBS sets how many compilers
 # the build runs at once (all cores by default).
 #
-# Targets: url page_call store_file update_manifest image base64 utf8 shortcut file_scope.
+# Targets: url page_call store_file update_manifest image base64 utf8 shortcut file_scope
+# notification_call hand_off http_request fs_call.
 # The run starts from tests/fuzz/reproducers/TARGET and tests/fuzz/seeds/TARGET and keeps what it
 # learns in build-fuzz/corpus/TARGET; a finding (crash-*, oom-*, timeout-*) lands in
 # build-fuzz/findings/TARGET. Once mended, a finding goes into tests/fuzz/reproducers/TARGET,
@@ -54,5 +55,13 @@ dictionary=()
 # One allocation above 300 MiB is a finding: the largest image the program takes needs 256 MiB.
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0:allocator_may_return_null=0}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
-exec "$build_dir/bin/fuzz_$target" -max_total_time="$seconds" -malloc_limit_mb=300 -rss_limit_mb=4096 \
+# The file-system target writes and removes files: should a path ever slip out of the file scope,
+# it finds the machine read-only, with only the build folder and a /tmp of its own writable.
+sandbox=()
+if [ "$target" = fs_call ]; then
+  command -v bwrap >/dev/null 2>&1 || { echo "fuzz: fs_call runs only inside bwrap (Debian package bubblewrap)" >&2; exit 1; }
+  build_path=$(cd "$build_dir" && pwd)
+  sandbox=(bwrap --ro-bind / / --dev /dev --proc /proc --tmpfs /tmp --bind "$build_path" "$build_path" --)
+fi
+exec "${sandbox[@]}" "$build_dir/bin/fuzz_$target" -max_total_time="$seconds" -malloc_limit_mb=300 -rss_limit_mb=4096 \
   -timeout=30 -artifact_prefix="$findings/" -print_final_stats=1 "${dictionary[@]}" "${inputs[@]}"

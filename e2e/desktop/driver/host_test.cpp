@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cctype>
 
 #include "desktop_session.hpp"
 #include "fake_notification_service.hpp"
@@ -24,6 +25,22 @@ Json webview_record(const std::string& label, const std::string& title, const st
     return {{"label", label},  {"title", title},   {"url", url},       {"icon", ""},
             {"width", width},  {"height", height}, {"x", 0},           {"y", 0},
             {"is_top", false}, {"opacity", 100},   {"useragent", ""},  {"account_multi_label", account}};
+}
+
+// The text as a URL query value.
+std::string percent_encoded(const std::string& text) {
+    static const char* const hex = "0123456789ABCDEF";
+    std::string out;
+    for (unsigned char c : text) {
+        if (std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == '~') {
+            out += static_cast<char>(c);
+        } else {
+            out += '%';
+            out += hex[c >> 4];
+            out += hex[c & 15];
+        }
+    }
+    return out;
 }
 
 class HostTest : public ::testing::Test {
@@ -198,14 +215,16 @@ TEST_F(HostTest, RemotePageCannotCallTheApplicationsCommands) {
 TEST_F(HostTest, AHugeNotificationCallIsRefusedAtOnceAndEveryWindowKeepsAnswering) {
     const std::string flood = R"(
         (async function () {
-          const settle = (promise) => Promise.race([
+          const settle = (promise, ms) => Promise.race([
             promise.then((value) => ({ kind: 'answered', value: value }), (error) => ({ kind: 'refused', error: String(error) })),
-            new Promise((resolve) => setTimeout(() => resolve({ kind: 'unanswered' }), 8000))]);
+            new Promise((resolve) => setTimeout(() => resolve({ kind: 'unanswered' }), ms))]);
           const types = [];
-          for (let i = 0; i < 100000; i++) types.push({ id: 'type-' + i, actions: [{ id: 'open', title: 'Open' }] });
-          const huge = settle(window.__QUENDA__.invoke('notification:register_action_types', { types: types }));
-          const next = settle(window.__QUENDA__.invoke('notification:list_channels', {}));
-          const seen = { huge: await huge, next: await next };
+          for (let i = 0; i < 100000; i++)
+            types.push({ id: 'type-' + String(i).padStart(6, '0'), actions: [{ id: 'open', title: 'Open' }] });
+          const started = Date.now();
+          const huge = settle(window.__QUENDA__.invoke('notification:register_action_types', { types: types }), 8000);
+          const next = settle(window.__QUENDA__.invoke('notification:list_channels', {}), 3000);
+          const seen = { huge: await huge, next: await next, ms: Date.now() - started };
           fetch('/report?' + encodeURIComponent('flood:' + JSON.stringify(seen)));
         })();)";
     open_webapp(webview_record("flood", "Flood Site", site.url("/app"), 400, 500));
@@ -218,11 +237,14 @@ TEST_F(HostTest, AHugeNotificationCallIsRefusedAtOnceAndEveryWindowKeepsAnswerin
     EXPECT_EQ(seen["next"], (Json{{"kind", "answered"}, {"value", Json::array()}})) << seen.dump();
 
     // The launcher's own page may send far larger messages; the list is refused by its length.
-    Json types = Json::array();
-    for (int i = 0; i < 100000; ++i) types.push_back({{"id", "type-" + std::to_string(i)}, {"actions", Json::array()}});
-    auto huge = session->run("main", invoke_script("notification:register_action_types", {{"types", types}}), 10s);
-    EXPECT_FALSE(huge.ok);
-    EXPECT_NE(huge.error.find("too many action types (at most 64)"), std::string::npos) << huge.error;
+    auto huge = session->run("main", R"(
+        const types = [];
+        for (let i = 0; i < 100000; i++)
+          types.push({ id: 'type-' + String(i).padStart(6, '0'), actions: [{ id: 'open', title: 'Open' }] });
+        return await window.__QUENDA__.invoke('notification:register_action_types', { types: types })
+            .then(() => 'kept', (error) => String(error));)", 10s);
+    EXPECT_TRUE(huge.ok) << huge.error;
+    EXPECT_EQ(huge.value, "too many action types (at most 64)");
     auto next = session->run("main", invoke_script("get_os_type", Json::object()), 5s);
     EXPECT_TRUE(next.ok) << next.error;
     EXPECT_EQ(next.value, "Windows");
@@ -487,6 +509,96 @@ TEST_F(HostileSiteTest, NothingOfAHostileSiteReachesTheLauncher) {
     auto main = find_window(session->display(), "Quenda");
     ASSERT_TRUE(main);
     EXPECT_TRUE(main->mapped);
+}
+
+// The routes by which a site's scripts leave its own view: window.open and target=_blank links
+// (which the launcher's page script turns into navigation of the site's own view), to the
+// launcher's own origin and to a local file, and into the names of the other views. Each leads
+// the site's view to an error page at most, which has no bridge of the launcher's own pages;
+// window "main", the toolbars and another webapp's view show what they showed, and no window
+// is added.
+TEST_F(HostileSiteTest, RoutesOutOfTheSitesViewLeadNowhereButAnErrorPageInIt) {
+    site.page("/routes", test_support::read_file(std::string(QUENDA_SOURCE_DIR) + "/e2e/desktop/pages/hostile_routes.html"));
+    open_webapp(webview_record("bystander", "Bystander Site", site.url("/app?bystander"), 360, 400));
+    open_webapp(webview_record("hostile", "Hostile Site", site.url("/app?hostile"), 420, 520));
+    const std::string hostile = "qd-search-hostile_main";
+    const auto url_of = [&](const std::string& label) {
+        auto answer = invoke("get_current_window_url", {{"label", label}});
+        return answer.ok ? answer.value : Json("(no answer: " + answer.error + ")");
+    };
+    // What the view shows, reported to the site at its full address, so that an error page of
+    // another origin reports too; with a bridge, whether it is an own page's and what a store
+    // call through it gets.
+    const auto view_facts = [&](const std::string& label, std::size_t n) -> Json {
+        const std::string tag = "facts" + std::to_string(n) + ":";
+        const std::string code = "(async () => { const bridge = window.__QUENDA__; let store = 'no bridge';"
+                                 " if (bridge) store = await bridge.invoke('store:load', {path: '.quenda.bin'})"
+                                 ".then((v) => 'answered ' + JSON.stringify(v), (e) => 'refused ' + e);"
+                                 " const facts = {href: location.href, bridge: !!bridge, own: !!(bridge && bridge.listen), store: store,"
+                                 " title: document.title, text: document.body ? document.body.innerText.slice(0, 300) : ''};"
+                                 " fetch(" + Json(site.url("/report?")).dump() + " + encodeURIComponent(" + Json(tag).dump() +
+                                 " + JSON.stringify(facts))); })();";
+        if (!invoke("run_eval", {{"label", label}, {"code", code}}).ok) return "(not handed over)";
+        auto report = site.wait_report(tag, 5s);
+        if (!report) return "(no report)";
+        return Json::parse(report->report.substr(tag.size()), nullptr, false);
+    };
+    const std::vector<std::string> others = {"main", "qd-search-bystander_main", "qd-search-bystander_toolbar",
+                                             "qd-search-hostile_toolbar"};
+    std::map<std::string, Json> shown;
+    for (const auto& label : others) shown[label] = url_of(label);
+    const Json windows = invoke("window:get_all_windows", Json::object()).value;
+
+    const std::string own = "quenda://localhost/", own_toolbar = "quenda://localhost/#/toolbar", file = "file:///etc/hostname";
+    struct Route {
+        std::string route, to, name;
+    };
+    const std::vector<Route> routes = {
+        {"open-blank", own, ""},
+        {"open-no-target", own_toolbar, ""},
+        {"open-named", own, "main"},
+        {"open-named", own_toolbar, "qd-search-bystander_main"},
+        {"open-named-features", file, "qd-search-bystander_toolbar"},
+        {"open-blank", file, ""},
+        {"link-blank", own, ""},
+        {"link-blank", file, ""},
+        {"link-named", own, "main"},
+        {"link-named", file, "qd-search-bystander_main"},
+        {"location", own, ""},
+        {"location", file, ""},
+        {"open-named", site.url("/app?moved"), "qd-search-bystander_main"},
+    };
+    for (std::size_t n = 0; n < routes.size(); ++n) {
+        const Route& route = routes[n];
+        SCOPED_TRACE(route.route + " to " + route.to + (route.name.empty() ? "" : " into " + route.name));
+        const std::string page = site.url("/routes?n=" + std::to_string(n) + "&route=" + route.route + "&to=" +
+                                          percent_encoded(route.to) + "&name=" + route.name);
+        ASSERT_TRUE(invoke("nav_to", {{"label", hostile}, {"url", page}}).ok);
+        auto taken = site.wait_report("route" + std::to_string(n) + ":", 20s);
+        ASSERT_TRUE(taken) << "the site's page did not take its route";
+        EXPECT_TRUE(Json::parse(taken->report.substr(taken->report.find(':') + 1))["pageScript"].get<bool>())
+            << "the launcher's page script never reached the site";
+        std::this_thread::sleep_for(1500ms);
+
+        // What the site's view shows now.
+        const Json now = url_of(hostile);
+        const Json seen = view_facts(hostile, n);
+        // The site's view: at most an error page (of no document, "about:blank") at the address it
+        // asked for, or its own page still, when the web view did not follow at all; the site's
+        // own address is followed in its own view. Whatever it shows has the site's bridge only.
+        ASSERT_TRUE(seen.is_object()) << "the site's view did not tell what it shows: " << seen;
+        const bool launcher_or_file = route.to.starts_with("quenda:") || route.to.starts_with("file:");
+        if (launcher_or_file) {
+            EXPECT_TRUE(now == page || (now == route.to && seen["href"] == "about:blank")) << now << " " << seen;
+        } else {
+            EXPECT_EQ(now, route.to);
+        }
+        EXPECT_EQ(seen["own"], false) << seen;
+        EXPECT_TRUE(seen["store"].get<std::string>().find("not allowed") != std::string::npos) << seen;
+        // The other views and the windows are as they were.
+        for (const auto& label : others) EXPECT_EQ(url_of(label), shown[label]) << label;
+        EXPECT_EQ(invoke("window:get_all_windows", Json::object()).value, windows);
+    }
 }
 
 }  // namespace

@@ -8,11 +8,10 @@
 //   {"t":"fuzz","c":"init_remote_webview","a":"{\"webview\":[...],\"group\":\"g\",\"enableAccountMulti\":true}"}
 
 #include <cstdint>
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 
 #include "../fuzz_check.hpp"
+#include "../plugin_call.hpp"
 #include "core/page_message.hpp"
 #include "headless/headless.hpp"
 #include "lib/commands.hpp"
@@ -22,21 +21,6 @@
 namespace {
 
 constexpr const char* token = "fuzz";
-
-// The application's folders go to a folder of this run.
-bool private_home() {
-    static const bool done = [] {
-        const auto home = std::filesystem::temp_directory_path() / ("quenda-fuzz-home-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(home);
-        ::setenv("HOME", home.c_str(), 1);
-        ::setenv("XDG_DATA_HOME", (home / "data").c_str(), 1);
-        ::setenv("XDG_CONFIG_HOME", (home / "config").c_str(), 1);
-        ::setenv("XDG_CACHE_HOME", (home / "cache").c_str(), 1);
-        ::setenv("XDG_STATE_HOME", (home / "state").c_str(), 1);
-        return true;
-    }();
-    return done;
-}
 
 platform::headless::TestApp::Options options() {
     platform::headless::TestApp::Options made;
@@ -58,7 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (const auto* args = std::get_if<platform::Json>(&message->payload))
         FUZZ_CHECK(fuzz::json_depth(*args) <= platform::max_json_depth, "arguments nested too deeply got in");
 
-    private_home();
+    fuzz::private_home();
     platform::headless::TestApp app(options(), platform::headless::test_context());
     FUZZ_CHECK(app.started().ok(), "the application did not start");
     auto& backend = app.backend();
