@@ -5,7 +5,7 @@
 #   scripts/fuzz.sh TARGET SECONDS
 #
 # It needs the Debian packages clang-14 and libclang-rt-14-dev (libFuzzer and the sanitizer
-# runtimes), which scripts/install-deps.sh --fuzz installs. FUZZ_JOBS sets how many compilers
+# runtimes) and, for fs_call, bubblewrap, which scripts/install-deps.sh --fuzz installs. FUZZ_JOBS sets how many compilers
 # the build runs at once (all cores by default).
 #
 # Targets: url page_call store_file update_manifest image base64 utf8 shortcut file_scope

@@ -21,7 +21,7 @@ if [ "${1:-}" = "--desktop" ] || [ "${1:-}" = "--all" ] || [ "${1:-}" = "--fuzz"
 fi
 # scripts/fuzz.sh: clang with the libFuzzer and sanitizer runtimes.
 if [ "${1:-}" = "--fuzz" ]; then
-  packages+=(clang-14 libclang-rt-14-dev)
+  packages+=(clang-14 libclang-rt-14-dev bubblewrap)
 fi
 
 # The interface is built with Node.js and npm, which the machine provides (not installed here).
