@@ -231,6 +231,11 @@ TEST_F(EdgeHiding, AWindowSlidOutThenHiddenComesBackOnTheScreenWhenShownWithEdge
     EXPECT_FALSE(facts("Edge Site")->mapped) << "a window the user hid stays hidden";
     press("alt+w");
     EXPECT_TRUE(back_at_the_edge()) << "shown at x " << facts("Edge Site")->x;
+    // Back in the user's hands, not only where the window manager happened to map it: the edge
+    // hider counts it as slid out no more (a window it counts as out keeps no position the user
+    // gives it).
+    EXPECT_TRUE(session.wait_until(toolbar, "const s = JSON.parse(sessionStorage.getItem('qd-slide-store-qd-search-edge') || '{}');"
+                                            "return s.sliding === false;"));
 }
 
 TEST_F(EdgeHiding, TheMainWindowSlidOutAtTheLeftEdgeComesBackWhenThePointerIsPutThereWithoutRawMotion) {
