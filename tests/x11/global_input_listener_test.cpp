@@ -1,5 +1,6 @@
 // The system-wide pointer and keyboard listener against a real X server: moves, buttons and keys
-// made by another program (xdotool, through XTest, like real devices) reach the callback.
+// made by another program (xdotool, through XTest, like real devices) reach the callback, and so
+// does a pointer warped to a new place, which makes no raw motion.
 
 #include "x11/global_input_listener.hpp"
 
@@ -98,6 +99,43 @@ TEST_F(GlobalInputListenerTest, EveryPointerMoveArrivesWithThePointerPosition) {
     EXPECT_EQ(events[3].y, 320);
     EXPECT_EQ(events[5].x, 528);
     EXPECT_EQ(events[5].y, 320);
+}
+
+TEST_F(GlobalInputListenerTest, EachRawMoveIsOneEventAndAPointerAtRestMakesNone) {
+    RunningListener running({InputHook::mouse});
+    ASSERT_TRUE(all_ok(running.statuses));
+    ASSERT_TRUE(xdotool({"mousemove_relative", "300", "200", "mousemove_relative", "10", "0", "mousemove_relative", "10",
+                         "0"}));
+    ASSERT_TRUE(running.events.wait_for(3));
+    // Long enough for several looks at where the pointer is: it has not moved since.
+    std::this_thread::sleep_for(600ms);
+    auto events = running.events.items();
+    ASSERT_EQ(events.size(), 3u);
+    EXPECT_EQ(events[2].x, 320);
+    EXPECT_EQ(events[2].y, 200);
+}
+
+TEST_F(GlobalInputListenerTest, APointerPutSomewhereWithoutRawMotionIsReportedWhereItRests) {
+    RunningListener running({InputHook::mouse});
+    ASSERT_TRUE(all_ok(running.statuses));
+    // xdotool's "mousemove" warps the pointer: the server makes no raw motion for it.
+    ASSERT_TRUE(xdotool({"mousemove", "0", "450"}));
+    ASSERT_TRUE(running.events.wait_for(1));
+    std::this_thread::sleep_for(600ms);
+    auto events = running.events.items();
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].kind, Kind::mouse_move);
+    EXPECT_EQ(events[0].x, 0);
+    EXPECT_EQ(events[0].y, 450);
+
+    // A raw move after the warp is one event, from the warped place.
+    ASSERT_TRUE(xdotool({"mousemove_relative", "5", "0"}));
+    ASSERT_TRUE(running.events.wait_for(2));
+    std::this_thread::sleep_for(600ms);
+    events = running.events.items();
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_EQ(events[1].x, 5);
+    EXPECT_EQ(events[1].y, 450);
 }
 
 TEST_F(GlobalInputListenerTest, AWheelStepIsOneWheelEvent) {

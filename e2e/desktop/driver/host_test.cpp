@@ -360,8 +360,13 @@ TEST_F(HostTest, EveryPageHearsEveryPointerMoveOnceAndInOrder) {
                       " return true;");
     XtestPointer pointer(session->display());
     ASSERT_TRUE(pointer.ok());
-    pointer.warp(1000, 850);  // no raw event: nothing is heard of it
+    // A warp makes no raw event; the tracker finds the pointer at its new place a moment later.
+    pointer.warp(1000, 850);
+    ASSERT_TRUE(session->wait_until("main", "return JSON.stringify(window.e2e.moves.at(-1)) === '[1000,850]';"));
+    for (const auto& toolbar : toolbars)
+        ASSERT_TRUE(session->wait_until(toolbar, "return JSON.stringify(window.__moves.at(-1)) === '[1000,850]';"));
     page("main", "window.e2e.moves.length = 0; return true;");
+    for (const auto& toolbar : toolbars) page(toolbar, "window.__moves.length = 0; return true;");
 
     // A thousand moves a second, as a fast mouse makes them, back and forth over 100 pixels.
     constexpr int moves = 400;

@@ -110,7 +110,7 @@ protected:
     // takes the focus.
     void focus_main() { session.run_on_display("xdotool mousemove 500 100 click 1"); }
     // The cursor comes to rest at the screen's left edge at this height, pushed there as a hand
-    // pushes a mouse (the desktop's input listener hears device moves, not warps).
+    // pushes a mouse: a device's moves, which the X server reports as raw motion.
     void rest_at_left_edge(int y) {
         session.run_on_display("xdotool mousemove 200 " + std::to_string(y));
         session.run_on_display("xdotool mousemove_relative --sync -- -400 0");
@@ -132,6 +132,27 @@ protected:
         return false;
     }
 
+    // Window "main" opens at the top-left corner under openbox, 626 x 720, so it is docked at the
+    // left edge; the webapp window took the focus from it when it opened, and it slid out.
+    bool main_slid_out() {
+        return session.wait_until("main", "const s = JSON.parse(sessionStorage.getItem('qd-slide-store-main') || '{}');"
+                                          "return s.isLeft === true && s.y === 0 && s.sliding === true;", 15s) &&
+               shown_becomes(session, "Quenda", false, 10s);
+    }
+
+    // Edge hiding switched off as the user does it: the switch on the settings sheet's general
+    // tab.
+    void switch_edge_hiding_off() {
+        const std::string general = ".settings-sheet .ant-tabs-tab[data-node-key=\"general\"]";
+        const std::string edge_switch = "[data-testid=\"edge-hide\"]";
+        ASSERT_TRUE(click_element(session, ".settings-entry"));
+        ASSERT_TRUE(click_element(session, general));
+        ASSERT_TRUE(session.wait_until("main", "return document.querySelector(" + Json(edge_switch).dump() +
+                                                   ")?.getAttribute('aria-checked') === 'true';"));
+        ASSERT_TRUE(click_element(session, edge_switch));
+        ASSERT_TRUE(session.wait_until("main", "return localStorage.getItem('windowEdgeHideSingle') === 'false';"));
+    }
+
     const std::string toolbar = "qd-search-edge_toolbar";
 };
 
@@ -145,6 +166,24 @@ TEST_F(EdgeHiding, AWindowAtTheEdgeSlidesOutWhenItLosesTheFocusAndComesBackWhenT
     rest_at_left_edge(400);
     EXPECT_TRUE(back_at_the_edge());
     EXPECT_TRUE(session.wait_until(toolbar, invoke_script("window:is_focused", {{"label", "qd-search-edge"}})));
+}
+
+TEST_F(EdgeHiding, AWindowWhoseSiteHasTheFocusStaysAtTheEdge) {
+    // A click into the site: the focus is in the window's content web view, so the toolbar page,
+    // which watches the focus, has none in its own document.
+    session.run_on_display("xdotool mousemove 180 450 click 1");
+    ASSERT_TRUE(session.wait_until(toolbar, "return !document.hasFocus() && "
+                                            "await window.__QUENDA__.invoke('window:is_focused', { label: 'qd-search-edge' });"))
+        << "the site view did not take the focus";
+    // Two focus polls and the slide-out's wait, and more.
+    std::this_thread::sleep_for(6s);
+    auto edge = facts("Edge Site");
+    ASSERT_TRUE(edge);
+    EXPECT_TRUE(edge->mapped);
+    EXPECT_EQ(edge->x, 0);
+    // Once another window has the focus, it slides out.
+    focus_main();
+    EXPECT_TRUE(slid_out());
 }
 
 TEST_F(EdgeHiding, AWindowTheBossKeyHidOrShowedIsLeftToTheUser) {
@@ -172,6 +211,45 @@ TEST_F(EdgeHiding, AWindowTheBossKeyHidOrShowedIsLeftToTheUser) {
     // Shown where the slide left it, out of sight; the edge brings it into view.
     rest_at_left_edge(450);
     EXPECT_TRUE(back_at_the_edge());
+}
+
+TEST_F(EdgeHiding, AWindowSlidOutThenHiddenComesBackOnTheScreenWhenShownWithEdgeHidingOff) {
+    // Window "main" comes back for the settings sheet: the cursor rests at the edge above the
+    // webapp window.
+    ASSERT_TRUE(main_slid_out());
+    rest_at_left_edge(100);
+    ASSERT_TRUE(shown_becomes(session, "Quenda", true, 10s));
+    focus_main();
+    ASSERT_TRUE(slid_out()) << "the webapp window did not slide out";
+    // The webapp toggle hides it (it is out of sight already), edge hiding goes off, and the
+    // toggle shows it again: no edge brings a window back now, so it must come back by itself.
+    press("alt+w");
+    ASSERT_TRUE(session.wait_until("main", "return (localStorage.getItem('qd-user-hidden') || '').includes('qd-search-edge');"));
+    switch_edge_hiding_off();
+    if (HasFatalFailure()) return;
+    std::this_thread::sleep_for(1s);
+    EXPECT_FALSE(facts("Edge Site")->mapped) << "a window the user hid stays hidden";
+    press("alt+w");
+    EXPECT_TRUE(back_at_the_edge()) << "shown at x " << facts("Edge Site")->x;
+    // Back in the user's hands, not only where the window manager happened to map it: the edge
+    // hider counts it as slid out no more (a window it counts as out keeps no position the user
+    // gives it).
+    EXPECT_TRUE(session.wait_until(toolbar, "const s = JSON.parse(sessionStorage.getItem('qd-slide-store-qd-search-edge') || '{}');"
+                                            "return s.sliding === false;"));
+}
+
+TEST_F(EdgeHiding, TheMainWindowSlidOutAtTheLeftEdgeComesBackWhenThePointerIsPutThereWithoutRawMotion) {
+    ASSERT_TRUE(main_slid_out()) << "window main did not slide out";
+    ASSERT_LT(facts("Quenda")->x, 0);
+
+    // xdotool's "mousemove" warps the pointer to the edge, at the height of window "main" above
+    // the webapp window, as a program that places the pointer does: the X server makes no raw
+    // motion for a warp.
+    session.run_on_display("xdotool mousemove 300 100");
+    session.run_on_display("xdotool mousemove 0 100");
+    ASSERT_TRUE(shown_becomes(session, "Quenda", true, 10s)) << "window main did not come back";
+    EXPECT_TRUE(session.wait_until("main", "const p = await window.__QUENDA__.invoke('window:outer_position', { label: 'main' });"
+                                           "return p.x === 0 && p.y === 0;"));
 }
 
 }  // namespace

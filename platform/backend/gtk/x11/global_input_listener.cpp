@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
+#include <utility>
 
 #include "error_trap.hpp"
 #include "primary_monitor.hpp"
@@ -17,6 +19,11 @@ namespace {
 const char* hook_name(InputHook hook) { return hook == InputHook::keyboard ? "keyboard hook" : "mouse hook"; }
 
 bool is_wheel(int button) { return button >= 4 && button <= 7; }
+
+// How long the pointer may have been put somewhere without raw motion before it is reported: a
+// tenth of a second is nothing beside the half second that a cursor rests at a screen edge, and
+// one round trip to the server ten times a second costs nothing to speak of.
+constexpr std::chrono::milliseconds pointer_check_interval{100};
 
 }  // namespace
 
@@ -107,7 +114,44 @@ Status GlobalInputListener::install(InputHook hook) {
         XSelectInput(display_, root, StructureNotifyMask);
         refresh_primary_origin();
     }
+    if (hook == InputHook::mouse && !pointer_watched_) {
+        // Where the pointer rests now is no move.
+        pointer_watched_ = true;
+        query_pointer(reported_root_x_, reported_root_y_);
+    }
     return Status::success();
+}
+
+bool GlobalInputListener::query_pointer(int& root_x, int& root_y) {
+    Window root_return = 0;
+    Window child = 0;
+    int window_x = 0;
+    int window_y = 0;
+    unsigned int buttons = 0;
+    int x = 0;
+    int y = 0;
+    // False only when the pointer is on another screen of the display; its place is still told.
+    XQueryPointer(display_, DefaultRootWindow(display_), &root_return, &child, &x, &y, &window_x, &window_y, &buttons);
+    if (root_return == 0) return false;
+    root_x = x;
+    root_y = y;
+    return true;
+}
+
+void GlobalInputListener::check_pointer(const std::function<void(const InputEvent&)>& deliver) {
+    // The pointer is moving with raw motion, whose reports tell where it is.
+    if (std::exchange(raw_motion_since_check_, false)) return;
+    int root_x = 0;
+    int root_y = 0;
+    if (!query_pointer(root_x, root_y)) return;
+    if (root_x == reported_root_x_ && root_y == reported_root_y_) return;
+    reported_root_x_ = root_x;
+    reported_root_y_ = root_y;
+    InputEvent input;
+    input.kind = InputEvent::Kind::mouse_move;
+    input.x = root_x - origin_x_;
+    input.y = root_y - origin_y_;
+    deliver(input);
 }
 
 void GlobalInputListener::refresh_primary_origin() {
@@ -117,6 +161,8 @@ void GlobalInputListener::refresh_primary_origin() {
 }
 
 void GlobalInputListener::wait(const std::function<void(const InputEvent&)>& deliver) {
+    using Clock = std::chrono::steady_clock;
+    auto next_check = Clock::now() + pointer_check_interval;
     while (!stopping_) {
         if (display_) {
             while (XPending(display_)) {
@@ -126,8 +172,19 @@ void GlobalInputListener::wait(const std::function<void(const InputEvent&)>& del
                 if (stopping_) return;
             }
         }
+        int timeout_ms = -1;
+        if (display_ && pointer_watched_) {
+            const auto now = Clock::now();
+            if (now >= next_check) {
+                next_check = now + pointer_check_interval;
+                check_pointer(deliver);
+                // The round trip may have queued events that poll() will not announce.
+                continue;
+            }
+            timeout_ms = static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(next_check - now).count());
+        }
         pollfd fds[2] = {{wake_->read_fd(), POLLIN, 0}, {display_ ? ConnectionNumber(display_) : -1, POLLIN, 0}};
-        if (poll(fds, 2, -1) < 0) {
+        if (poll(fds, 2, timeout_ms) < 0) {
             if (errno == EINTR) continue;
             return;
         }
@@ -187,17 +244,16 @@ void GlobalInputListener::handle(XEvent& event, const std::function<void(const I
     if (needs_position) {
         // Raw events carry device deltas, not positions: ask where the pointer is now. The server
         // has applied the motion before it answers.
-        Window root_return = 0;
-        Window child = 0;
         int root_x = 0;
         int root_y = 0;
-        int window_x = 0;
-        int window_y = 0;
-        unsigned int buttons = 0;
-        XQueryPointer(display_, DefaultRootWindow(display_), &root_return, &child, &root_x, &root_y, &window_x,
-                      &window_y, &buttons);
+        query_pointer(root_x, root_y);
         input.x = root_x - origin_x_;
         input.y = root_y - origin_y_;
+        if (input.kind == InputEvent::Kind::mouse_move) {
+            raw_motion_since_check_ = true;
+            reported_root_x_ = root_x;
+            reported_root_y_ = root_y;
+        }
     }
     deliver(input);
 }

@@ -3,6 +3,13 @@
 // and whatever it has grabbed: XInput 2 raw events selected on the root window of a connection
 // of the listener's own. Nothing is grabbed, swallowed or changed.
 //
+// A device's move makes raw motion, the XTest extension's moves (relative and absolute) too; a
+// warp (XWarpPointer, as xdotool's "mousemove" and programs that place the pointer do it) makes
+// none, and no event reaches the root window while a window lies under the pointer. So while the
+// pointer hook is in, the listener asks where the pointer is whenever it has heard no raw motion
+// for a tenth of a second, and reports a move when the pointer is no longer where the last
+// report put it: each raw notification stays one move, and a pointer at rest makes none.
+//
 // Use: on one thread (the listener thread), install() each hook wanted, then wait(); from any
 // other thread, stop() makes wait() return.
 
@@ -42,6 +49,10 @@ public:
 
 private:
     void handle(XEvent& event, const std::function<void(const InputEvent&)>& deliver);
+    // A move that made no raw motion, reported once where the pointer is now.
+    void check_pointer(const std::function<void(const InputEvent&)>& deliver);
+    // Root-window coordinates; false when the pointer cannot be asked.
+    bool query_pointer(int& root_x, int& root_y);
     void refresh_primary_origin();
     Status connect(const char* hook_name);
 
@@ -53,6 +64,10 @@ private:
     unsigned char selected_[4] = {};  // the XInput 2 raw-event bits selected on the root so far
     int origin_x_ = 0;                // the primary monitor's top-left corner in root coordinates
     int origin_y_ = 0;
+    bool pointer_watched_ = false;
+    bool raw_motion_since_check_ = false;
+    int reported_root_x_ = 0;  // where the last reported move left the pointer, root coordinates
+    int reported_root_y_ = 0;
     std::atomic<bool> stopping_{false};
     std::unique_ptr<WakePipe> wake_;
 };
