@@ -62,7 +62,7 @@ export const WebappTile = memo(function WebappTile({ groupId, webapp, iconType, 
       onClick={onClick}
       onContextMenu={onContextMenu}
     >
-      <div className="webapp-tile-figure" style={{ width: pixels, height: pixels }}>
+      <div className={`webapp-tile-figure${image.src !== '' && !image.loaded ? ' waiting' : ''}`} style={{ width: pixels, height: pixels }}>
         {image.src !== '' && (
           <img
             className={`webapp-tile-image ${iconType}${groupId === searchGroupId ? ' round' : ''}`}
@@ -71,6 +71,7 @@ export const WebappTile = memo(function WebappTile({ groupId, webapp, iconType, 
             height={pixels}
             alt=""
             draggable={false}
+            onLoad={image.onLoad}
             onError={image.onError}
           />
         )}
