@@ -15,7 +15,7 @@
 
 namespace {
 
-using platform::detail::RgbaImage;
+using platform::RgbaImage;
 
 RgbaImage decoded(const std::string& key) {
     auto table = quenda::embedded_asset_table();

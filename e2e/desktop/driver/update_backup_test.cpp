@@ -175,8 +175,9 @@ TEST_F(UpdateTest, ACheckUpdateThatFailsSaysSo) {
     ASSERT_TRUE(session->wait_until("main", "return !!document.querySelector('.ant-message-notice-error');", 20s)) << session->error_output();
     EXPECT_EQ(page("return document.querySelector('.ant-message-notice-error').textContent;"),
               "Could not check for updates. Please check your network and try again.");
+    // At once: the message leaves after a few seconds.
+    session->screenshot(screenshot_path("update-check-failed"));
     EXPECT_GE(server.hits("/quenda-latest.json"), 2);
-    keep_window_picture(*session, "update-check-failed");
 }
 
 class BackupTest : public ::testing::Test {
