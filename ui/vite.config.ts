@@ -5,6 +5,7 @@
 // page also starts on engines without module scripts.
 import legacy from '@vitejs/plugin-legacy';
 import { defineConfig } from 'vitest/config';
+import { builtInWallpapers } from './images/wallpaperPlugin.ts';
 
 // The servers the interface talks to and the support address, fixed at build time. Each comes
 // from the environment of the build (a test build points the servers at a local server on
@@ -52,6 +53,7 @@ export default defineConfig({
       targets: ['defaults'],
       modernPolyfills: true,
     }),
+    builtInWallpapers(),
   ],
   build: {
     outDir: 'dist',

@@ -379,6 +379,55 @@ describe.skipIf(!haveChromium)('home screen on a board of local sites', { timeou
     expect(await restarted.page.locator('.pin-switch').getAttribute('aria-pressed')).toBe('true');
   });
 
+  it('shows the program\'s own tile image and wallpaper while the image server keeps them waiting or refuses them', async () => {
+    const { origin } = built.server;
+    const waiting: ServerResponse[] = [];
+    const keepWaiting = (_request: unknown, response: ServerResponse) => void waiting.push(response);
+    built.server.route('/icons/slow.png', keepWaiting);
+    built.server.route('/quenda-bg-1.jpg', keepWaiting);
+    built.server.route('/icons/gone.png', reply(404));
+    try {
+      const record = board();
+      record.groups[1].webapps = [
+        site('slow', 'Slow', { icon: `${origin}/icons/slow.png` }),
+        site('gone', 'Gone', { icon: `${origin}/icons/gone.png` }),
+        site('mail', 'Mail'),
+      ];
+      const home = await openHome({}, { files: new Map([['.quenda.bin', new Map<string, unknown>([['apps', record]])]]) });
+      const { page } = home;
+      await boardShown(page, 2);
+      const tile = (label: string) =>
+        page.locator(`.webapp-tile[data-label="${label}"]`).evaluate((element) => {
+          const figure = element.querySelector('.webapp-tile-figure')!;
+          const image = element.querySelector('img')!;
+          return {
+            waiting: figure.classList.contains('waiting'),
+            standIn: getComputedStyle(figure).backgroundImage,
+            image: new URL(image.src).pathname,
+            shown: getComputedStyle(image).visibility === 'visible' && image.complete && image.naturalWidth > 0,
+          };
+        });
+      // The server refused one icon: the fallback tile image, the program's own.
+      await expect.poll(() => tile('gone')).toMatchObject({ waiting: false, image: '/quenda.png', shown: true });
+      await expect.poll(() => tile('mail')).toMatchObject({ waiting: false, image: '/127.0.0.1', shown: true });
+      // It keeps another waiting: the fallback stands in, the waiting image stays out of sight.
+      expect(await tile('slow')).toMatchObject({ waiting: true, image: '/icons/slow.png', shown: false });
+      expect((await tile('slow')).standIn).toMatch(/^url\(".*\/quenda\.png"\)$/);
+      // The wallpaper it keeps waiting lies over the program's copy, which shows meanwhile.
+      const layer = await page.evaluate(() => getComputedStyle(document.querySelector('.home-screen')!, '::before').backgroundImage);
+      expect(layer).toBe(`url("${origin}/quenda-bg-1.jpg"), url("${origin}/quenda-bg-1.png")`);
+      expect(await page.evaluate(async (address) => {
+        const image = new Image();
+        image.src = address;
+        await image.decode();
+        return [image.naturalWidth, image.naturalHeight];
+      }, `${origin}/quenda-bg-1.png`)).toEqual([384, 432]);
+    } finally {
+      for (const response of waiting) response.destroy();
+      built.server.route('/quenda-bg-1.jpg', (_request, response) => svg(response, '<rect width="96" height="96" fill="#2c5364"/>'));
+    }
+  });
+
   it('puts the focus into the search field with Ctrl+K, but not with Ctrl+Shift+K', async () => {
     const { page } = await openBoard();
     const searchFocused = () => page.evaluate(() => document.activeElement?.closest('.search-input') !== null);

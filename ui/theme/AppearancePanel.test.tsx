@@ -97,7 +97,7 @@ describe('appearance panel', { timeout: 30_000 }, () => {
     await openPanel();
     click(thumbnail(2));
     expect(stored('quenda-home-bg')).toBe(wallpaperAddress(2));
-    expect(document.body.style.getPropertyValue('--bg')).toBe(`url("${wallpaperAddress(2)}")`);
+    expect(document.body.style.getPropertyValue('--bg')).toBe(`url("${wallpaperAddress(2)}"), url("/quenda-bg-2.png")`);
     expect(thumbnail(2).classList.contains('chosen')).toBe(true);
 
     const custom = container.querySelector<HTMLInputElement>('.custom-wallpaper input')!;

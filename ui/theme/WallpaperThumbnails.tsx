@@ -1,6 +1,8 @@
 // The four built-in wallpapers as 60 x 80 thumbnails, in key order; the chosen one is framed in
-// the widget kit's primary colour.
+// the widget kit's primary colour. A thumbnail the image server does not give shows the
+// program's own copy.
 import { theme } from 'antd';
+import { builtInWallpaper } from '../images/builtInImages';
 import { wallpaperAddress, wallpaperKeys, type WallpaperKey } from './wallpapers';
 
 interface WallpaperThumbnailsProps {
@@ -27,6 +29,10 @@ export function WallpaperThumbnails({ chosen, onChoose }: WallpaperThumbnailsPro
             alt=""
             draggable={false}
             onClick={() => onChoose(key)}
+            onError={(event) => {
+              const copy = builtInWallpaper(key);
+              if (!event.currentTarget.src.endsWith(copy)) event.currentTarget.src = copy;
+            }}
           />
         );
       })}

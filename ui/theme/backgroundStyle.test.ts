@@ -1,5 +1,5 @@
 import { afterEach, describe, expect, it } from 'vitest';
-import { applyBlur, applyCustomWallpaper, blurFilter, cssUrl, customWallpaper } from './backgroundStyle';
+import { applyBlur, applyCustomWallpaper, applyWallpaper, blurFilter, cssUrl, customWallpaper } from './backgroundStyle';
 
 describe('wallpaper addresses in the style', () => {
   it.each([
@@ -11,6 +11,23 @@ describe('wallpaper addresses in the style', () => {
     ['https://img.example/a\nb', 'url("https://img.example/a\\a b")'],
   ])('%j becomes one quoted address', (address, expected) => {
     expect(cssUrl(address)).toBe(expected);
+  });
+});
+
+describe('built-in wallpaper', () => {
+  const style = document.body.style;
+  afterEach(() => (style.cssText = ''));
+
+  // The image server's wallpaper lies over the program's own copy, which shows when the server
+  // does not answer.
+  it.each([
+    ['https://img.example/quenda-bg-1.jpg', 'url("https://img.example/quenda-bg-1.jpg"), url("/quenda-bg-1.png")'],
+    ['https://old-images.example/quenda-bg-4.jpg', 'url("https://old-images.example/quenda-bg-4.jpg"), url("/quenda-bg-4.png")'],
+    ['https://img.example/quenda-bg-5.jpg', 'url("https://img.example/quenda-bg-5.jpg")'],
+    ['https://img.example/holiday.jpg', 'url("https://img.example/holiday.jpg")'],
+  ])('%j is drawn as %s', (address, expected) => {
+    applyWallpaper(style, address);
+    expect(style.getPropertyValue('--bg')).toBe(expected);
   });
 });
 

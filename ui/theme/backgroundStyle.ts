@@ -1,11 +1,14 @@
 // The style variables of the home screen's wallpaper layer, made from the stored settings:
-//   --bg               the built-in wallpaper, url("...")
+//   --bg               the built-in wallpaper, url("..."), over the program's own copy of it
+//                      (a second layer that shows whenever the image server does not answer)
 //   --custom-bg        a custom wallpaper image, url("..."), or removed
 //   --custom-bg-color  a custom wallpaper colour, or removed
 //   --opacity          the opacity of the page (and again of the wallpaper layer)
 //   --blur             the wallpaper's blur filter, blur(<0 to 5>px)
 // Addresses go into a quoted CSS string with every quote, backslash and line break escaped, so an
 // address that holds a quote or a parenthesis stays one address and can add nothing to the rule.
+
+import { builtInWallpaperCopy } from './wallpapers';
 
 // A CSS string literal holding the text as it is.
 export function cssString(text: string): string {
@@ -44,7 +47,8 @@ function setOrRemove(style: CSSStyleDeclaration, name: string, value: string | n
 }
 
 export function applyWallpaper(style: CSSStyleDeclaration, address: string): void {
-  style.setProperty('--bg', cssUrl(address));
+  const copy = builtInWallpaperCopy(address);
+  style.setProperty('--bg', copy === null ? cssUrl(address) : `${cssUrl(address)}, ${cssUrl(copy)}`);
 }
 
 export function applyCustomWallpaper(style: CSSStyleDeclaration, text: string): void {

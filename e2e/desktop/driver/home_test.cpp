@@ -5,7 +5,8 @@
 // dark theme, of the appearance panel, of a refused drop and of two empty groups before and after
 // tiles were dropped into them, cropped to the window, are kept as home-board-light.png,
 // home-board-dark.png, home-appearance-dark.png, home-drop-refused.png, home-empty-groups.png and
-// home-empty-groups-filled.png.
+// home-empty-groups-filled.png. Without an image server the board shows the program's own fallback
+// tile image and wallpaper (home-board-no-image-server.png).
 
 #include <gtest/gtest.h>
 
@@ -247,6 +248,77 @@ TEST_F(HomeScreenTest, ATileDroppedOnAnEmptyGroupGoesIntoIt) {
                                                 "\"], .webapp-tile[data-group=\"" + later + "\"]').length === 2 &&"
                                                 " !document.querySelector('.group-drop-area');"));
     keep_window_picture("home-empty-groups-filled");
+}
+
+// The image server does not answer (nothing listens at its address, as for a build whose server
+// cannot be reached): every tile shows the program's own fallback image, none a broken image,
+// and the board lies on the program's own copy of wallpaper 1.
+TEST(HomeScreenWithoutImageServer, ShowsTheProgramsOwnTileImageAndWallpaper) {
+    DesktopSession session(interface_program("http://127.0.0.1:9", {drawn_directly()}));
+    ASSERT_TRUE(session_ready(session));
+    const std::string settled = R"(
+        const images = Array.from(document.querySelectorAll('.webapp-tile-image')).filter((image) => image.offsetParent !== null);
+        return document.querySelectorAll('.webapp-tile').length === 119 && images.length > 0 &&
+               images.every((image) => image.complete && image.naturalWidth > 0 && !image.closest('.waiting'));)";
+    ASSERT_TRUE(session.wait_until("main", settled, 60s)) << session.error_output();
+    EXPECT_EQ(page_value(session, "main", "return [...new Set(Array.from(document.querySelectorAll('.webapp-tile-image'))"
+                                          ".map((image) => new URL(image.src).pathname))];"),
+              Json({"/quenda.png"}));
+    EXPECT_NE(page_value(session, "main", "return document.body.style.getPropertyValue('--bg');").get<std::string>().find("/quenda-bg-1.png"),
+              std::string::npos);
+    auto window = find_window(session.display(), "Quenda");
+    ASSERT_TRUE(window);
+    keep_window_picture(session, "home-board-no-image-server");
+
+    // On the screen: the logo's green square and white ring on every tile in sight.
+    const Json figures = page_value(session, "main", R"(
+        return Array.from(document.querySelectorAll('.webapp-tile-figure')).map((figure) => figure.getBoundingClientRect())
+            .filter((box) => box.width > 0 && box.top >= 0 && box.bottom <= innerHeight)
+            .map((box) => [box.left, box.top, box.width]);)");
+    ASSERT_GE(figures.size(), 12u);
+    for (const auto& figure : figures) {
+        const double left = figure[0], top = figure[1], size = figure[2];
+        auto at = [&](double fx, double fy) {
+            return pixel_at(session.display(), window->x + static_cast<int>(left + fx * size), window->y + static_cast<int>(top + fy * size));
+        };
+        auto green = at(0.1, 0.5), ring = at(0.253, 0.48);
+        ASSERT_TRUE(green && ring);
+        EXPECT_TRUE(green->green > green->red + 40 && green->green > green->blue)
+            << "tile at " << left << "," << top << ": " << green->red << " " << green->green << " " << green->blue;
+        EXPECT_TRUE(ring->red > 200 && ring->green > 200 && ring->blue > 200)
+            << "tile at " << left << "," << top << ": " << ring->red << " " << ring->green << " " << ring->blue;
+    }
+
+    // Between the tiles: the wallpaper as the page itself draws the program's copy, scaled to cover.
+    const Json expected = page_value(session, "main", R"(
+        const image = new Image();
+        image.src = '/quenda-bg-1.png';
+        await image.decode();
+        const canvas = document.createElement('canvas');
+        canvas.width = innerWidth;
+        canvas.height = innerHeight;
+        const scale = Math.max(innerWidth / image.naturalWidth, innerHeight / image.naturalHeight);
+        const context = canvas.getContext('2d');
+        context.drawImage(image, (innerWidth - image.naturalWidth * scale) / 2, (innerHeight - image.naturalHeight * scale) / 2,
+                          image.naturalWidth * scale, image.naturalHeight * scale);
+        const free = [];
+        for (let y = 50; y < innerHeight - 4; y += 23)
+            for (let x = 4; x < innerWidth - 4; x += 29) {
+                const element = document.elementFromPoint(x, y);
+                if (!element || element.closest('.webapp-tile, .board-header, .group-header-bar, .search-bar, button, input, svg')) continue;
+                free.push([x, y, ...context.getImageData(x, y, 1, 1).data.slice(0, 3)]);
+            }
+        return free;)");
+    ASSERT_GE(expected.size(), 20u);
+    int matching = 0;
+    for (const auto& point : expected) {
+        auto seen = pixel_at(session.display(), window->x + point[0].get<int>(), window->y + point[1].get<int>());
+        ASSERT_TRUE(seen);
+        if (std::abs(seen->red - point[2].get<int>()) <= 12 && std::abs(seen->green - point[3].get<int>()) <= 12 &&
+            std::abs(seen->blue - point[4].get<int>()) <= 12)
+            ++matching;
+    }
+    EXPECT_GE(matching, static_cast<int>(expected.size() * 9 / 10)) << matching << " of " << expected.size();
 }
 
 }  // namespace

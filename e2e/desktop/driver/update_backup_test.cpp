@@ -175,8 +175,14 @@ TEST_F(UpdateTest, ACheckUpdateThatFailsSaysSo) {
     ASSERT_TRUE(session->wait_until("main", "return !!document.querySelector('.ant-message-notice-error');", 20s)) << session->error_output();
     EXPECT_EQ(page("return document.querySelector('.ant-message-notice-error').textContent;"),
               "Could not check for updates. Please check your network and try again.");
+    // Once it has come in, and before it leaves after a few seconds.
+    EXPECT_TRUE(session->wait_until("main", "const notice = document.querySelector('.ant-message-notice-error');"
+                                            "for (let node = notice; node; node = node.parentElement)"
+                                            "  if (/-(appear|enter)(-|\\s|$)/.test(node.getAttribute('class') || '')) return false;"
+                                            "return true;", 5s));
+    EXPECT_TRUE(main_page_drawn(*session));
+    session->screenshot(screenshot_path("update-check-failed"));
     EXPECT_GE(server.hits("/quenda-latest.json"), 2);
-    keep_window_picture(*session, "update-check-failed");
 }
 
 class BackupTest : public ::testing::Test {

@@ -65,7 +65,7 @@ export const WebappTile = memo(function WebappTile({ groupId, webapp, occurrence
       onClick={onClick}
       onContextMenu={onContextMenu}
     >
-      <div className="webapp-tile-figure" style={{ width: pixels, height: pixels }}>
+      <div className={`webapp-tile-figure${image.src !== '' && !image.loaded ? ' waiting' : ''}`} style={{ width: pixels, height: pixels }}>
         {image.src !== '' && (
           <img
             className={`webapp-tile-image ${iconType}${groupId === searchGroupId ? ' round' : ''}`}
@@ -74,6 +74,7 @@ export const WebappTile = memo(function WebappTile({ groupId, webapp, occurrence
             height={pixels}
             alt=""
             draggable={false}
+            onLoad={image.onLoad}
             onError={image.onError}
           />
         )}
