@@ -1,5 +1,5 @@
 // The two context menus of the home screen: the background menu ("home-global-id"), shown by a
-// right click anywhere a tile does not handle, and the tile menu ("webview-global-id"), shown by
+// right click anywhere on the board that a tile does not handle, and the tile menu ("webview-global-id"), shown by
 // a right click on a tile with its group id and label. Opening one closes the other.
 import { useCallback, useMemo, useState, type MouseEvent } from 'react';
 import { useTranslation } from 'react-i18next';
@@ -43,6 +43,10 @@ export function useHomeMenus(operations: HomeMenuOperations, macOS: boolean, rer
 
   const displayMenu = useCallback((event: MouseEvent) => {
     event.preventDefault();
+    // The dialogs, the settings sheet and the menus themselves are drawn outside the board, but
+    // their right clicks still come up here through the component tree: only a right click on the
+    // board itself opens its menu.
+    if (!(event.currentTarget as Node).contains(event.target as Node)) return;
     openedMenu.add(event.nativeEvent);
     setOpen({ id: backgroundMenuId, place: { x: event.clientX, y: event.clientY } });
   }, []);
