@@ -9,15 +9,18 @@ namespace e2e {
 
 // A script that gives the texts of the shown elements `selector` finds whose text does not fit:
 // the element or a box inside it is wider than it shows, a box inside reaches past the element's
-// right edge, or the element reaches past the right edge of the page or of its nearest ancestor
-// that `clip` finds (the area that shows it). None: an empty list.
+// right edge, or the element reaches past the right edge of the page or of what its nearest
+// ancestor that `clip` finds (the area that shows it) shows, its scroll bar not counted. None: an
+// empty list.
 inline std::string texts_cut(const std::string& selector, const std::string& clip = "") {
     return "const clip = " + Json(clip).dump() + ";"
            "return Array.from(document.querySelectorAll(" + Json(selector).dump() + ")).filter((item) => item.offsetParent)"
            "  .filter((item) => {"
            "    const right = item.getBoundingClientRect().right;"
            "    const area = clip ? item.closest(clip) : null;"
-           "    if (right > innerWidth + 1 || (area && right > area.getBoundingClientRect().right + 1)) return true;"
+           // What the area shows ends at its scroll bar.
+           "    const shown = area ? area.getBoundingClientRect().left + area.clientLeft + area.clientWidth : innerWidth;"
+           "    if (right > innerWidth + 1 || right > shown + 1) return true;"
            "    return [item, ...item.querySelectorAll('*')].some((box) => box.scrollWidth > box.clientWidth + 1 ||"
            "             box.getBoundingClientRect().right > right + 1);"
            "  })"
