@@ -138,8 +138,8 @@ TEST_F(SettingsSheetTest, EveryTabAsAUserSeesIt) {
 
 // The sheet in each language the appearance panel offers, as the page shows it once the choice
 // is stored and the page loaded again: no button text is cut, and the Icon Size list opens
-// upwards from its field, whole inside the window. Pictures: settings-general-<code>.png and
-// settings-appearance-icon-size-<code>.png.
+// upwards from its field, whole inside the window. Pictures: settings-general-<code>.png (the
+// general panel's end) and settings-appearance-icon-size-<code>.png.
 class SettingsSheetLanguageTest : public SettingsSheetTest, public ::testing::WithParamInterface<std::string> {};
 
 TEST_P(SettingsSheetLanguageTest, TheSheetFitsItsTexts) {
@@ -154,7 +154,10 @@ TEST_P(SettingsSheetLanguageTest, TheSheetFitsItsTexts) {
 
     open_tab("general");
     EXPECT_EQ(page(texts_cut(".settings-sheet .ant-btn", ".ant-tabs-body-holder")), Json::array()) << "buttons cut";
-    EXPECT_EQ(page(texts_cut(".settings-sheet .ant-form-item-label", ".ant-tabs-body-holder")), Json::array()) << "labels cut";
+    // A label of several lines (French) makes its row taller instead of running into the next.
+    EXPECT_EQ(page(texts_cut(".settings-sheet .ant-form-item-label", ".ant-tabs-body-holder", true)), Json::array()) << "labels cut";
+    // The picture shows the panel's end, with its buttons.
+    ASSERT_TRUE(session->run("main", "document.querySelector('.settings-panel-general').closest('.ant-tabs-body-holder').scrollTop = 1e6; return true;").ok);
     keep_window_picture(*session, "settings-general-" + code);
 
     open_tab("appearance");
