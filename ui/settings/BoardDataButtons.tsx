@@ -87,19 +87,22 @@ export function BoardDataButtons({ getApps, setGroups, resetApp }: BoardOperatio
   };
 
   return (
-    <div style={{ display: 'flex', alignItems: 'center', gap: 8 }}>
+    // Where the three texts are too long for one line (German, French), import and export go
+    // to a line of their own, still at the right.
+    <div style={{ display: 'flex', flexWrap: 'wrap', alignItems: 'center', gap: 8 }}>
       {messageHolder}
       {modalHolder}
       <Button danger onClick={onReset}>
         {t('resetApp')}
       </Button>
-      <span style={{ flex: 1 }} />
-      <Button loading={importing} onClick={() => void onImport()}>
-        {t('importData')}
-      </Button>
-      <Button type="primary" loading={exporting} onClick={() => void onExport()}>
-        {t('exportData')}
-      </Button>
+      <div style={{ display: 'flex', flexWrap: 'wrap', justifyContent: 'flex-end', gap: 8, marginLeft: 'auto' }}>
+        <Button loading={importing} onClick={() => void onImport()}>
+          {t('importData')}
+        </Button>
+        <Button type="primary" loading={exporting} onClick={() => void onExport()}>
+          {t('exportData')}
+        </Button>
+      </div>
     </div>
   );
 }

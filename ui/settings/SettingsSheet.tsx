@@ -13,6 +13,7 @@ import {
 import { Drawer, Tabs, Typography } from 'antd';
 import type { ReactNode } from 'react';
 import { useTranslation } from 'react-i18next';
+import { focusSelectWithoutScroll } from './focusWithoutScroll';
 import './settings.css';
 
 export type SettingsTab = 'appearance' | 'general' | 'support' | 'version' | 'faq';
@@ -54,24 +55,26 @@ export function SettingsSheet({ open, tab, onTabChange, onClose, panels }: Props
         </Typography.Title>
       }
     >
-      <Tabs
-        tabPlacement="start"
-        size="large"
-        activeKey={tab}
-        onChange={(key) => onTabChange(key as SettingsTab)}
-        items={tabOrder.map((key) => ({
-          key,
-          label: (
-            <span style={{ display: 'inline-flex', alignItems: 'center', gap: 8 }}>
-              {tabIcons[key]}
-              {key === 'faq' ? 'FAQ' : t(key)}
-            </span>
-          ),
-          forceRender: true,
-          children: <div className={`settings-panel settings-panel-${key}`}>{panels[key]()}</div>,
-        }))}
-        className="settings-tabs"
-      />
+      <div className="settings-tabs-area" onMouseDownCapture={focusSelectWithoutScroll}>
+        <Tabs
+          tabPlacement="start"
+          size="large"
+          activeKey={tab}
+          onChange={(key) => onTabChange(key as SettingsTab)}
+          items={tabOrder.map((key) => ({
+            key,
+            label: (
+              <span style={{ display: 'inline-flex', alignItems: 'center', gap: 8 }}>
+                {tabIcons[key]}
+                {key === 'faq' ? 'FAQ' : t(key)}
+              </span>
+            ),
+            forceRender: true,
+            children: <div className={`settings-panel settings-panel-${key}`}>{panels[key]()}</div>,
+          }))}
+          className="settings-tabs"
+        />
+      </div>
     </Drawer>
   );
 }

@@ -13,6 +13,7 @@
 #include "desktop_session.hpp"
 #include "image_server.hpp"
 #include "interface_program.hpp"
+#include "layout_checks.hpp"
 #include "local_site.hpp"
 #include "session_checks.hpp"
 #include "user_actions.hpp"
@@ -27,11 +28,7 @@ namespace fs = std::filesystem;
 const std::string board_drawn = "document.querySelectorAll('.webapp-tile').length === 119";
 
 // The texts of the shown labels of the webapp editor that do not fit their column.
-const std::string every_label_whole = R"(
-    return Array.from(document.querySelectorAll('.webapp-editor .ant-form-item-label')).filter((column) => column.offsetParent)
-        .filter((column) => [column, ...column.querySelectorAll('*')].some((box) => box.scrollWidth > box.clientWidth + 1 ||
-                 box.getBoundingClientRect().right > column.getBoundingClientRect().right + 1))
-        .map((column) => column.textContent);)";
+const std::string every_label_whole = texts_cut(".webapp-editor .ant-form-item-label");
 
 class BoardEditingTest : public ::testing::Test {
 protected:

@@ -1,9 +1,10 @@
 // The home screen in the real program: window "main" shows the board that the program seeds from
 // its built-in catalogue on a first start, with icons and wallpaper from a local image server; a
 // click on a tile opens a real webapp window for a site on 127.0.0.1; the close control hides
-// window "main"; tiles are dragged with the pointer. Screenshots of the board in the light and the
-// dark theme, of the appearance panel, of a refused drop and of two empty groups before and after
-// tiles were dropped into them, cropped to the window, are kept as home-board-light.png,
+// window "main"; tiles are dragged with the pointer; the board's menu opens only for right clicks
+// on the board, never over a dialog or the settings sheet. Screenshots of the board in the light
+// and the dark theme, of the appearance panel, of a refused drop and of two empty groups before and
+// after tiles were dropped into them, cropped to the window, are kept as home-board-light.png,
 // home-board-dark.png, home-appearance-dark.png, home-drop-refused.png, home-empty-groups.png and
 // home-empty-groups-filled.png. Without an image server the board shows the program's own fallback
 // tile image and wallpaper (home-board-no-image-server.png).
@@ -37,7 +38,7 @@ class HomeScreenTest : public ::testing::Test {
 protected:
     void SetUp() override {
         site.page("/app", "<!doctype html><title>Local Site</title><body style='background:#f0d060;font:20px sans-serif'>local site</body>");
-        session = std::make_unique<DesktopSession>(interface_program(images.origin()));
+        session = std::make_unique<DesktopSession>(interface_program(images.origin(), environment()));
         ASSERT_TRUE(session_ready(*session));
         ASSERT_TRUE(session->wait_until("main", board_settled, 30s)) << session->error_output();
     }
@@ -45,6 +46,9 @@ protected:
     void TearDown() override {
         if (session) screenshot_test(*session, "home", 300ms);
     }
+
+    // What the program finds in its environment besides the session's own.
+    virtual std::map<std::string, std::string> environment() { return {}; }
 
     Json page(const std::string& script) { return page_value(*session, "main", script); }
 
@@ -319,6 +323,75 @@ TEST(HomeScreenWithoutImageServer, ShowsTheProgramsOwnTileImageAndWallpaper) {
             ++matching;
     }
     EXPECT_GE(matching, static_cast<int>(expected.size() * 9 / 10)) << matching << " of " << expected.size();
+}
+
+// Right clicks inside the dialogs and the sheet that the board opens.
+class BoardMenuTest : public HomeScreenTest {
+protected:
+    // The dialogs come and go in frames the page draws at once.
+    std::map<std::string, std::string> environment() override { return {drawn_directly()}; }
+
+    // A right click where the user aims, then a moment for a menu that would open.
+    void right_click_leaves_no_menu(const std::string& selector) {
+        SCOPED_TRACE(selector);
+        ASSERT_TRUE(click_element(*session, selector, 3));
+        EXPECT_FALSE(session->wait_until("main", menu_shown, 1500ms)) << "a board menu opened over " << selector;
+    }
+    bool shown(const std::string& selector) {
+        return session->wait_until("main", "const element = document.querySelector(" + Json(selector).dump() +
+                                               "); return !!element && element.offsetParent !== null;", 10s);
+    }
+    bool gone(const std::string& selector) {
+        return session->wait_until("main", "const element = document.querySelector(" + Json(selector).dump() +
+                                               "); return !element || element.offsetParent === null;", 10s);
+    }
+    void choose_from_board_menu(const std::string& entry) {
+        ASSERT_TRUE(click_element(*session, ".group-header-bar[data-group=\"featured\"] .group-header-name", 3));
+        ASSERT_TRUE(click_element(*session, "#home-global-id [data-entry=\"" + entry + "\"]"));
+        ASSERT_TRUE(session->wait_until("main", "return !document.querySelector('.context-menu');"));
+    }
+    // On the board (a group's header in view) the menu still opens.
+    void board_menu_opens(const std::string& group) {
+        ASSERT_TRUE(click_element(*session, ".group-header-bar[data-group=\"" + group + "\"] .group-header-name", 3));
+        EXPECT_TRUE(session->wait_until("main", menu_shown));
+    }
+
+    const std::string menu_shown = "return !!document.querySelector('.context-menu');";
+};
+
+TEST_F(BoardMenuTest, NoBoardMenuOverTheEditors) {
+    // The webapp editor, from the board menu's "Add Website".
+    choose_from_board_menu("addWebsite");
+    ASSERT_TRUE(shown(".webapp-editor .ant-modal-title"));
+    right_click_leaves_no_menu(".webapp-editor #url");
+    click(".webapp-editor .ant-modal-close");
+    ASSERT_TRUE(gone(".webapp-editor"));
+
+    // The group editor, from "Add Group": a right click in it adds no second one.
+    choose_from_board_menu("addGroup");
+    ASSERT_TRUE(shown(".group-editor .ant-modal-title"));
+    right_click_leaves_no_menu(".group-editor .ant-modal-body");
+    EXPECT_EQ(page("return Array.from(document.querySelectorAll('.group-editor')).filter((dialog) => dialog.offsetParent).length;"), 1);
+    click(".group-editor .ant-modal-close");
+    ASSERT_TRUE(gone(".group-editor"));
+    board_menu_opens("musicvideo");
+}
+
+TEST_F(BoardMenuTest, NoBoardMenuOverTheSettingsSheetOrTheBatchOpenDialog) {
+    click(".search-bar .settings-entry");
+    ASSERT_TRUE(shown(".settings-sheet.ant-drawer-open .appearance-panel"));
+    right_click_leaves_no_menu(".settings-sheet .appearance-panel");
+    click(".settings-sheet .ant-drawer-close");
+    ASSERT_TRUE(gone(".settings-sheet.ant-drawer-open"));
+
+    // The batch-open dialog of a group.
+    click(".group-header-bar[data-group=\"tool\"] .group-header-name");
+    click(".group-header-bar[data-group=\"tool\"] [data-tool=\"batch\"]");
+    ASSERT_TRUE(shown(".ant-modal-confirm .ant-modal-confirm-title"));
+    right_click_leaves_no_menu(".ant-modal-confirm .ant-modal-confirm-title");
+    click(".ant-modal-confirm .ant-btn:not(.ant-btn-primary)");
+    ASSERT_TRUE(gone(".ant-modal-confirm"));
+    board_menu_opens("tool");
 }
 
 }  // namespace

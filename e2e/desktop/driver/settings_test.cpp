@@ -1,7 +1,8 @@
 // The settings sheet in the real program: start with the system adds and removes the XDG
 // autostart entry; the version panel shows the change log of a download server on 127.0.0.1, and
 // the built-in copies when that server has none. A picture of every tab is kept as
-// settings-<tab>.png, and one of the general tab in the dark theme as settings-general-dark.png.
+// settings-<tab>.png, and one of the general tab in the dark theme as settings-general-dark.png;
+// in every offered language the texts fit the sheet and the Icon Size list opens at its field.
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,7 @@
 #include "desktop_session.hpp"
 #include "image_server.hpp"
 #include "interface_program.hpp"
+#include "layout_checks.hpp"
 #include "session_checks.hpp"
 #include "test_support/loopback_http_server.hpp"
 #include "user_actions.hpp"
@@ -28,6 +30,11 @@ protected:
         session = std::make_unique<DesktopSession>(interface_program(server_origin, {drawn_directly()}));
         ASSERT_TRUE(session_ready(*session));
         ASSERT_TRUE(session->wait_until("main", board_shown, 30s)) << session->error_output();
+        open_sheet();
+    }
+
+    // The settings entry at the end of the search field, then the sheet shows.
+    void open_sheet() {
         ASSERT_TRUE(click_element(*session, ".settings-entry"));
         // The sheet has slid in.
         ASSERT_TRUE(session->wait_until("main", "const sheet = document.querySelector('.settings-sheet .ant-drawer-content-wrapper');"
@@ -128,6 +135,58 @@ TEST_F(SettingsSheetTest, EveryTabAsAUserSeesIt) {
     open_tab("general");
     keep_window_picture(*session, "settings-general-dark");
 }
+
+// The sheet in each language the appearance panel offers, as the page shows it once the choice
+// is stored and the page loaded again: no button text is cut, and the Icon Size list opens
+// upwards from its field, whole inside the window. Pictures: settings-general-<code>.png (the
+// general panel's end) and settings-appearance-icon-size-<code>.png.
+class SettingsSheetLanguageTest : public SettingsSheetTest, public ::testing::WithParamInterface<std::string> {};
+
+TEST_P(SettingsSheetLanguageTest, TheSheetFitsItsTexts) {
+    const std::string code = GetParam();
+    ImageServer images;
+    start(images.origin());
+    ASSERT_TRUE(session->run("main", "localStorage.setItem('quenda-language', " + Json(Json(code).dump()).dump() +
+                                         "); setTimeout(() => location.reload(), 50); return true;").ok);
+    std::this_thread::sleep_for(500ms);
+    ASSERT_TRUE(session->wait_until("main", board_shown, 30s));
+    open_sheet();
+
+    open_tab("general");
+    EXPECT_EQ(page(texts_cut(".settings-sheet .ant-btn", ".ant-tabs-body-holder")), Json::array()) << "buttons cut";
+    // A label of several lines (French) makes its row taller instead of running into the next.
+    EXPECT_EQ(page(texts_cut(".settings-sheet .ant-form-item-label", ".ant-tabs-body-holder", true)), Json::array()) << "labels cut";
+    // The picture shows the panel's end, with its buttons.
+    ASSERT_TRUE(session->run("main", "document.querySelector('.settings-panel-general').closest('.ant-tabs-body-holder').scrollTop = 1e6; return true;").ok);
+    keep_window_picture(*session, "settings-general-" + code);
+
+    open_tab("appearance");
+    // The Icon Size field as the user presses it: the whole field in view.
+    ASSERT_TRUE(session->run("main", "document.querySelector('.settings-panel-appearance #iconType').closest('.ant-select')"
+                                     ".setAttribute('data-test-field', 'icon-size'); return true;").ok);
+    ASSERT_TRUE(click_element(*session, "[data-test-field=\"icon-size\"]"));
+    const std::string list = "Array.from(document.querySelectorAll('.ant-select-dropdown')).find((list) => list.offsetParent && "
+                             "list.querySelector('.ant-select-item-option'))";
+    // Open, and done moving in.
+    ASSERT_TRUE(session->wait_until("main", "const list = " + list + "; return !!list && !/-(appear|enter)/.test(list.className);"));
+    const Json place = page("const list = " + list + ".getBoundingClientRect();"
+                            "const field = document.querySelector('[data-test-field=\"icon-size\"]').getBoundingClientRect();"
+                            "return { gap: field.top - list.bottom, left: list.left - field.left, top: list.top, bottom: innerHeight - list.bottom,"
+                            "         fieldBelow: innerHeight - field.bottom };");
+    // Above its field, a few pixels from it, and left-aligned with it; all of it in the window.
+    EXPECT_GE(place["gap"].get<double>(), 0) << place;
+    EXPECT_LE(place["gap"].get<double>(), 12) << place;
+    EXPECT_NEAR(place["left"].get<double>(), 0, 2) << place;
+    EXPECT_GE(place["top"].get<double>(), 0) << place;
+    EXPECT_GE(place["bottom"].get<double>(), 0) << place;
+    EXPECT_GE(place["fieldBelow"].get<double>(), -1) << place;
+    EXPECT_EQ(page(texts_cut(".ant-select-dropdown .ant-select-item-option")), Json::array()) << "icon sizes cut";
+    keep_window_picture(*session, "settings-appearance-icon-size-" + code);
+}
+
+INSTANTIATE_TEST_SUITE_P(OfferedLanguages, SettingsSheetLanguageTest,
+                         ::testing::Values("en", "zh_CN", "zh_TW", "fr", "de", "ja", "ko", "ru"),
+                         [](const ::testing::TestParamInfo<std::string>& info) { return info.param; });
 
 }  // namespace
 }  // namespace e2e

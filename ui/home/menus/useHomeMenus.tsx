@@ -1,7 +1,7 @@
 // The two context menus of the home screen: the background menu ("home-global-id"), shown by a
-// right click anywhere a tile does not handle, and the tile menu ("webview-global-id"), shown by
-// a right click on a tile with its group id and label (and which of the group's tiles under that
-// label it is, for Delete). Opening one closes the other.
+// right click anywhere on the board that a tile does not handle, and the tile menu
+// ("webview-global-id"), shown by a right click on a tile with its group id and label (and which
+// of the group's tiles under that label it is, for Delete). Opening one closes the other.
 import { useCallback, useMemo, useState, type MouseEvent } from 'react';
 import { useTranslation } from 'react-i18next';
 import { isMenuKey, shortcutLabel, type KeyPress } from '../hotKeys';
@@ -46,6 +46,10 @@ export function useHomeMenus(operations: HomeMenuOperations, macOS: boolean, rer
 
   const displayMenu = useCallback((event: MouseEvent) => {
     event.preventDefault();
+    // The dialogs, the settings sheet and the menus themselves are drawn outside the board, but
+    // their right clicks still come up here through the component tree: only a right click on the
+    // board itself opens its menu.
+    if (!(event.currentTarget as Node).contains(event.target as Node)) return;
     openedMenu.add(event.nativeEvent);
     setOpen({ id: backgroundMenuId, place: { x: event.clientX, y: event.clientY } });
   }, []);
