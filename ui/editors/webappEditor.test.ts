@@ -207,8 +207,9 @@ describe.skipIf(!haveChromium)('webapp editor', { timeout: 30_000 }, () => {
 
   it('refuses to move a webapp into a group that holds its label, keeping the dialog and the board', async () => {
     const groups = board();
+    const featured = groups.find((group) => group.id === 'featured')!;
     // The user's group has a copy of DeepL's catalogue entry of its own.
-    groups[1].webapps.push({ ...groups[0].webapps[0], title: 'DeepL Work' });
+    groups.find((group) => group.id === workId)!.webapps.push({ ...featured.webapps[0], title: 'DeepL Work' });
     const { page } = await start({ groups });
     const before = JSON.stringify(stored(current!));
     await call(page, 'handleEdit', 'featured', 'deepl');
@@ -422,7 +423,7 @@ describe.skipIf(!haveChromium)('group editor', { timeout: 30_000 }, () => {
     await groupDialog(page).getByRole('button', { name: 'OK' }).dblclick();
     await groupDialog(page).waitFor({ state: 'hidden' });
     await page.waitForTimeout(600);
-    expect(stored(current!).groups.map((group) => group.name)).toEqual(['Reading', 'featured', 'Work']);
+    expect(stored(current!).groups.map((group) => group.name)).toEqual(['Reading', 'search', 'featured', 'Work']);
 
     platform.failWith('store:save', 'disk full');
     await editGroup(page, null);
@@ -435,7 +436,7 @@ describe.skipIf(!haveChromium)('group editor', { timeout: 30_000 }, () => {
     // Deleting a group fails the same way: told, and the editor stays.
     await groupDialog(page).getByRole('button', { name: 'Cancel' }).click();
     await groupDialog(page).waitFor({ state: 'hidden' });
-    await editGroup(page, board()[1]);
+    await editGroup(page, board().find((group) => group.id === workId)!);
     await groupDialog(page).getByRole('button', { name: 'Delete' }).click();
     await page.locator('.ant-modal-confirm').getByRole('button', { name: 'OK' }).click();
     expect(await toast(page)).toBe('The group could not be saved.');

@@ -87,9 +87,8 @@ TEST_F(BoardEditingTest, AWebappAddedThroughTheEditorOpensInAWindowOfItsOwn) {
     // Leaving the link field fills the name from the site's page.
     ASSERT_TRUE(click_element(*session, ".webapp-editor #title"));
     ASSERT_TRUE(session->wait_until("main", "return document.querySelector('.webapp-editor #title').value === 'Local Notes';"));
-    ASSERT_TRUE(click_element(*session, ".webapp-editor #category"));
-    ASSERT_TRUE(session->wait_until("main", "return !!document.querySelector('.ant-select-dropdown .ant-select-item-option[title=\"Featured\"]');"));
-    ASSERT_TRUE(click_element(*session, ".ant-select-dropdown .ant-select-item-option[title=\"Featured\"]"));
+    // A new webapp goes to the first group the board shows: Featured, not the hidden search group
+    // that the catalogue puts first.
     ASSERT_TRUE(session->wait_until("main", "const select = document.querySelector('.webapp-editor #category').closest('.ant-select');"
                                             "return !select.classList.contains('ant-select-open') && select.textContent === 'Featured';"));
     keep_window_picture(*session, "editors-webapp-editor");
