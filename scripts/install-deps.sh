@@ -12,8 +12,9 @@ packages=(
 )
 if [ "${1:-}" = "--desktop" ] || [ "${1:-}" = "--all" ] || [ "${1:-}" = "--fuzz" ]; then
   packages+=(libgtk-3-dev libwebkit2gtk-4.1-dev libx11-dev libxi-dev libxrandr-dev libxtst-dev libayatana-appindicator3-dev xvfb xdotool xclip openbox chromium)
-  # The change log and the FAQ begin their lines with emoji, which show as blanks without an emoji font.
-  packages+=(fonts-noto-color-emoji)
+  # The change log and the FAQ begin their lines with emoji, which show as blanks without an emoji font;
+  # the Chinese, Japanese and Korean interfaces show as blanks without a CJK font.
+  packages+=(fonts-noto-color-emoji fonts-noto-cjk)
   # A Wayland compositor (headless) for the test of a program started in a Wayland session.
   packages+=(weston)
   # The Windows cross-build of the native host and its tests under Wine.
