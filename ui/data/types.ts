@@ -54,6 +54,10 @@ export interface CategoryOption {
   value: string;
 }
 
+// The group whose webapps are the search engines: the board keeps it out of sight (its tiles are
+// the engine list), and the editor offers it only for its own webapps.
+export const searchGroupId = 'search';
+
 // The catalogue group words, in catalogue order.
 export const catalogueGroupIds = [
   'search',

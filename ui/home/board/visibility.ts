@@ -1,9 +1,9 @@
 // What the board shows of a group while the user searches, opens the engine list or collapses
 // groups. Nothing here removes an item from the list: hidden items are hidden by style.
-import type { Group, Webapp } from '../../data/types';
+import { searchGroupId, type Group, type Webapp } from '../../data/types';
 import { noLimit } from './rowLimits';
 
-export const searchGroupId = 'search';
+export { searchGroupId };
 
 export interface ShowState {
   search: string;
