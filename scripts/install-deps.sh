@@ -11,7 +11,7 @@ packages=(
   libglib2.0-dev dbus
 )
 if [ "${1:-}" = "--desktop" ] || [ "${1:-}" = "--all" ] || [ "${1:-}" = "--fuzz" ]; then
-  packages+=(libgtk-3-dev libwebkit2gtk-4.1-dev libx11-dev libxi-dev libxrandr-dev libxtst-dev libayatana-appindicator3-dev xvfb xdotool xclip openbox chromium)
+  packages+=(libgtk-3-dev libwebkit2gtk-4.1-dev libx11-dev libxi-dev libxrandr-dev libxtst-dev libayatana-appindicator3-dev xvfb xdotool xclip openbox xcompmgr chromium)
   # The change log and the FAQ begin their lines with emoji, which show as blanks without an emoji font;
   # the Chinese, Japanese and Korean interfaces show as blanks without a CJK font.
   packages+=(fonts-noto-color-emoji fonts-noto-cjk)

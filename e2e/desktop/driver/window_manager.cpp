@@ -3,6 +3,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
+#include <string>
 #include <thread>
 
 namespace e2e {
@@ -56,6 +57,20 @@ bool start_openbox(const DesktopSession& session) {
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
     return false;
+}
+
+bool start_compositing_manager(const DesktopSession& session) {
+    session.run_on_display("setsid xcompmgr >/dev/null 2>&1 &");
+    Display* display = XOpenDisplay(session.display().c_str());
+    if (!display) return false;
+    const Atom selection = XInternAtom(display, ("_NET_WM_CM_S" + std::to_string(DefaultScreen(display))).c_str(), False);
+    bool running = false;
+    for (int attempt = 0; attempt < 100 && !running; ++attempt) {
+        running = XGetSelectionOwner(display, selection) != None;
+        if (!running) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    XCloseDisplay(display);
+    return running;
 }
 
 }  // namespace e2e

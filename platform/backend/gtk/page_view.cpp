@@ -10,6 +10,7 @@
 #include "file_drops.hpp"
 #include "gtk_backend.hpp"
 #include "own_origin.hpp"
+#include "own_page_drawing.hpp"
 #include "page_scripts.hpp"
 #include "startup_trace.hpp"
 
@@ -165,6 +166,9 @@ Result<WebKitWebView*> GtkBackend::make_view(const ViewSpec& spec) {
     webkit_settings_set_javascript_can_access_clipboard(settings.get(), spec.clipboard);
     // WebKit takes an empty user agent as "the engine's default".
     if (spec.user_agent) webkit_settings_set_user_agent(settings.get(), spec.user_agent->c_str());
+    // Sites keep WebKit's compositor (they may need WebGL or video); the own pages need it only
+    // while they are translucent.
+    if (spec.role == PageRole::own) draw_own_page_directly_while_opaque(manager, settings.get());
 
     // The own pages are one application: they share one web process rather than paying for a
     // process each. Remote sites keep processes of their own.
@@ -180,6 +184,7 @@ Result<WebKitWebView*> GtkBackend::make_view(const ViewSpec& spec) {
                                          : g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", *context,
                                                         "user-content-manager", manager, "settings", settings.get(), nullptr));
     set_label(view, spec.label);
+    if (spec.role == PageRole::own) follow_own_page_translucency(manager, view);
     if (spec.transparent) {
         GdkRGBA clear{0, 0, 0, 0};
         webkit_web_view_set_background_color(view, &clear);
