@@ -8,13 +8,15 @@ namespace {
 
 constexpr const char* handler_name = "quendaTranslucency";
 
-// Tells the host when the product of the root's and the body's opacity crosses 1, on start and
-// on every change of their style or class (the board sets its opacity in the body's style).
+// Tells the host whether the product of the root's and the body's opacity is below 1: once the
+// document has started, then whenever a change of their style or class changes the answer (the
+// board sets its opacity in the body's style, the toolbar in the root's).
 constexpr const char* watch_script = R"JS((function () {
   'use strict';
   const post = window.webkit && window.webkit.messageHandlers && window.webkit.messageHandlers.quendaTranslucency;
   if (!post) return;
-  let told = false;
+  // The first check always tells: after a reload the view may still be drawn as the last page was.
+  let told = null;
   const opacity = (element) => (element ? Number(getComputedStyle(element).opacity) : 1);
   function check() {
     const translucent = opacity(document.documentElement) * opacity(document.body) < 1;
