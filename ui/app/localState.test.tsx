@@ -1,7 +1,7 @@
 import { act } from 'react';
 import { afterEach, beforeEach, describe, expect, it } from 'vitest';
 import type { Webapp } from '../data/types';
-import { installFakeBridge } from '../platform/fakeBridge';
+import { installFakeBridge } from '../testing/fakeBridge';
 import { renderHook } from '../testing/renderHook';
 import { readLocalState, writeLocalState } from './localState';
 import { useLocalStorageState } from './useLocalStorageState';

@@ -57,16 +57,3 @@ export interface CategoryOption {
 // The group whose webapps are the search engines: the board keeps it out of sight (its tiles are
 // the engine list), and the editor offers it only for its own webapps.
 export const searchGroupId = 'search';
-
-// The catalogue group words, in catalogue order.
-export const catalogueGroupIds = [
-  'search',
-  'featured',
-  'musicvideo',
-  'efficiency',
-  'game',
-  'social',
-  'readingnews',
-  'tool',
-  'other',
-] as const;

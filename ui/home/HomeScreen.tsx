@@ -21,7 +21,7 @@ import { useSettings } from '../settings/useSettings';
 import { useBackgroundSettings } from '../theme/useBackgroundSettings';
 import '../theme/wallpaper.css';
 import { Board } from './board/Board';
-import { categoryOptions } from './board/categoryIcons';
+import { groupChoices } from './board/categoryIcons';
 import type { GroupTools } from './board/GroupHeaderTools';
 import { openTile, type Launcher } from './board/openWebapps';
 import { useBatchOpen } from './board/useBatchOpen';
@@ -56,7 +56,7 @@ export function HomeScreen() {
   const { customBg } = useBackgroundSettings();
   const { apps, getApps, setGroups, moveWebapp, updateGroupPosition, removeWebapp, resetGroups, addGroup, updateGroup, removeGroup } =
     useAppsStore({ needInit: true });
-  const categories = useMemo(() => categoryOptions(t), [t]);
+  const categories = useMemo(() => groupChoices(t), [t]);
   const settings = useSettings();
   const editor = useWebappEditor({ categories, getApps, setGroups });
   const searchBar = useSearchBar({ apps, getApps, launcher });

@@ -1,6 +1,6 @@
 // The application's identity, from its configuration.
 //
-// Wire format: app:name {} ; app:version {} ; app:framework_version {}.
+// Wire format: app:name {} ; app:version {}.
 import { invoke } from './core';
 
 export function getName(): Promise<string> {
@@ -9,8 +9,4 @@ export function getName(): Promise<string> {
 
 export function getVersion(): Promise<string> {
   return invoke<string>('app:version', {});
-}
-
-export function getFrameworkVersion(): Promise<string> {
-  return invoke<string>('app:framework_version', {});
 }

@@ -1,6 +1,6 @@
 import { afterEach, describe, expect, it } from 'vitest';
 import { hasBridge, invoke, listen } from './core';
-import { installFakeBridge, type FakeBridge } from './fakeBridge';
+import { installFakeBridge, type FakeBridge } from '../testing/fakeBridge';
 
 let fake: FakeBridge | undefined;
 afterEach(() => fake?.remove());

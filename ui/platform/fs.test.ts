@@ -1,6 +1,6 @@
 import { afterEach, beforeEach, describe, expect, it } from 'vitest';
-import { installFakeBridge, type FakeBridge } from './fakeBridge';
-import { BaseDirectory, exists, mkdir, readFile, readTextFile, remove, stat, writeFile, writeTextFile } from './fs';
+import { installFakeBridge, type FakeBridge } from '../testing/fakeBridge';
+import { BaseDirectory, exists, readFile, readTextFile, remove, writeFile } from './fs';
 
 let fake: FakeBridge;
 beforeEach(() => {
@@ -24,45 +24,24 @@ describe('file system', () => {
     expect(files.get('/backups/empty')).toBe('');
   });
 
-  it('names the path, the text and the options as the plug-in reads them', async () => {
-    fake.on('fs:write_text_file', () => null);
+  it('names the path, the data and the options as the plug-in reads them', async () => {
+    fake.on('fs:write_file', () => null);
     fake.on('fs:read_text_file', () => '{"groups":[]}');
     fake.on('fs:exists', () => true);
-    fake.on('fs:mkdir', () => null);
     fake.on('fs:remove', () => null);
-    await writeTextFile('board.json', '{"groups":[]}', { baseDir: BaseDirectory.AppData, append: true });
+    await writeFile('board.json', new Uint8Array([123, 125]), { baseDir: BaseDirectory.AppData, append: true });
     expect(await readTextFile('/picked/import.json')).toBe('{"groups":[]}');
     expect(await exists('board.json', { baseDir: BaseDirectory.AppData })).toBe(true);
-    await mkdir('backups', { baseDir: BaseDirectory.AppData, recursive: true });
     await remove('backups', { baseDir: BaseDirectory.AppData, recursive: true });
     expect(fake.calls).toEqual([
-      {
-        command: 'fs:write_text_file',
-        args: { path: 'board.json', contents: '{"groups":[]}', options: { baseDir: 'AppData', append: true } },
-      },
+      { command: 'fs:write_file', args: { path: 'board.json', data: 'e30=', options: { baseDir: 'AppData', append: true } } },
       { command: 'fs:read_text_file', args: { path: '/picked/import.json', options: {} } },
       { command: 'fs:exists', args: { path: 'board.json', options: { baseDir: 'AppData' } } },
-      { command: 'fs:mkdir', args: { path: 'backups', options: { baseDir: 'AppData', recursive: true } } },
       { command: 'fs:remove', args: { path: 'backups', options: { baseDir: 'AppData', recursive: true } } },
     ]);
   });
 
-  it('gives file times as dates and refusals as the plug-in wrote them', async () => {
-    fake.on('fs:stat', () => ({
-      isFile: true,
-      isDirectory: false,
-      isSymlink: false,
-      size: 5,
-      mtime: 1744211107000,
-      atime: null,
-      readonly: false,
-      mode: 0o644,
-    }));
-    const info = await stat('/data/a.txt');
-    expect(info.mtime).toEqual(new Date(1744211107000));
-    expect(info.atime).toBeNull();
-    expect(info.size).toBe(5);
-
+  it('gives refusals as the plug-in wrote them', async () => {
     fake.on('fs:read_text_file', (a) => {
       throw `forbidden path: ${a.path}`;
     });

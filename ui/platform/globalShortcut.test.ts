@@ -1,6 +1,6 @@
 import { afterEach, beforeEach, describe, expect, it } from 'vitest';
 import { fakeGlobalShortcuts, type FakeGlobalShortcuts } from '../testing/fakeGlobalShortcuts';
-import { installFakeBridge, type FakeBridge } from './fakeBridge';
+import { installFakeBridge, type FakeBridge } from '../testing/fakeBridge';
 import { isRegistered, register, unregister, unregisterAll, type ShortcutEvent } from './globalShortcut';
 
 let fake: FakeBridge;

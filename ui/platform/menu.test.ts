@@ -1,5 +1,5 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { installFakeBridge, type FakeBridge } from './fakeBridge';
+import { installFakeBridge, type FakeBridge } from '../testing/fakeBridge';
 
 // The module listens once per page: each test loads it afresh, as a page load does.
 let CheckMenuItem: typeof import('./menu').CheckMenuItem;

@@ -2,7 +2,7 @@
 // program does it.
 //
 // Wire format: path:resolve_directory { directory, path? } ; path:join { paths } ;
-// path:normalize / dirname / extname / is_absolute { path } ; path:basename { path, ext? }.
+// path:normalize / extname { path } ; path:basename { path, ext? }.
 import { invoke } from './core';
 
 export type BaseDirectory =
@@ -35,18 +35,10 @@ export function normalize(path: string): Promise<string> {
   return invoke<string>('path:normalize', { path });
 }
 
-export function dirname(path: string): Promise<string> {
-  return invoke<string>('path:dirname', { path });
-}
-
 export function basename(path: string, ext?: string): Promise<string> {
   return invoke<string>('path:basename', ext === undefined ? { path } : { path, ext });
 }
 
 export function extname(path: string): Promise<string> {
   return invoke<string>('path:extname', { path });
-}
-
-export function isAbsolute(path: string): Promise<boolean> {
-  return invoke<boolean>('path:is_absolute', { path });
 }

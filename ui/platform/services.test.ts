@@ -1,7 +1,7 @@
 import { afterEach, beforeEach, describe, expect, it } from 'vitest';
 import { getName, getVersion } from './app';
 import { emit, emitTo, once } from './event';
-import { installFakeBridge, type FakeBridge } from './fakeBridge';
+import { installFakeBridge, type FakeBridge } from '../testing/fakeBridge';
 import { basename, join, resolveDirectory, resolveResource } from './path';
 
 let fake: FakeBridge;

@@ -1,5 +1,5 @@
 import { afterEach, beforeEach, describe, expect, it } from 'vitest';
-import { installFakeBridge, type FakeBridge } from './fakeBridge';
+import { installFakeBridge, type FakeBridge } from '../testing/fakeBridge';
 import { Image } from './image';
 import { Menu } from './menu';
 import { TrayIcon } from './tray';

@@ -1,5 +1,6 @@
 import { afterEach, beforeEach, describe, expect, it } from 'vitest';
-import { installFakeBridge, type FakeBridge } from './fakeBridge';
+import { installFakeBridge, type FakeBridge } from '../testing/fakeBridge';
+import { installFakeWindows, type FakeWindows } from '../testing/fakeWindows';
 import {
   LogicalPosition,
   LogicalSize,
@@ -7,87 +8,23 @@ import {
   PhysicalSize,
   Window,
   availableMonitors,
-  cursorPosition,
   dragRegionAttribute,
   getAllWindows,
   getCurrentWindow,
-  monitorFromPoint,
 } from './window';
 
 let fake: FakeBridge;
+let desk: FakeWindows;
 
-// A small native side: windows by label with a position, a size and a few flags.
-interface FakeWindow {
-  x: number;
-  y: number;
-  width: number;
-  height: number;
-  visible: boolean;
-  onTop: boolean;
-}
-let windows: Map<string, FakeWindow>;
-
-function windowOf(args: Record<string, unknown>): FakeWindow {
-  const found = windows.get(String(args.label));
-  if (!found) throw `window not found: ${String(args.label)}`;
-  return found;
-}
-
-const left = { name: 'Left', position: { x: 0, y: 0 }, size: { width: 1920, height: 1080 }, scaleFactor: 1 };
 const right = { name: 'Right', position: { x: 1920, y: 0 }, size: { width: 2560, height: 1440 }, scaleFactor: 2 };
 
 beforeEach(() => {
   fake = installFakeBridge();
-  Object.assign(window.__QUENDA__!, {
-    metadata: {
-      currentWindow: { label: 'qd-search-site' },
-      currentWebview: { label: 'qd-search-site_toolbar', windowLabel: 'qd-search-site' },
-    },
-  });
-  windows = new Map([
-    ['main', { x: 10, y: 20, width: 626, height: 720, visible: true, onTop: false }],
-    ['qd-search-site', { x: 3, y: 120, width: 360, height: 640, visible: true, onTop: false }],
-  ]);
-  fake.on('window:get_all_windows', () => Array.from(windows.keys()));
-  fake.on('window:hide', (args) => {
-    windowOf(args).visible = false;
-    return null;
-  });
-  fake.on('window:show', (args) => {
-    windowOf(args).visible = true;
-    return null;
-  });
-  fake.on('window:is_visible', (args) => windowOf(args).visible);
-  fake.on('window:set_always_on_top', (args) => {
-    windowOf(args).onTop = args.value === true;
-    return null;
-  });
-  fake.on('window:set_position', (args) => {
-    const target = windowOf(args);
-    const value = args.value as { type: string; x: number; y: number };
-    const scale = value.type === 'Physical' ? 1 : 1.5;
-    target.x = Math.round(value.x * scale);
-    target.y = Math.round(value.y * scale);
-    return null;
-  });
-  fake.on('window:set_size', (args) => {
-    const target = windowOf(args);
-    const value = args.value as { type: string; width: number; height: number };
-    const scale = value.type === 'Physical' ? 1 : 1.5;
-    target.width = Math.round(value.width * scale);
-    target.height = Math.round(value.height * scale);
-    return null;
-  });
-  fake.on('window:inner_size', (args) => ({ width: windowOf(args).width, height: windowOf(args).height }));
-  fake.on('window:inner_position', (args) => ({ x: windowOf(args).x, y: windowOf(args).y }));
-  fake.on('window:scale_factor', (args) => {
-    windowOf(args);
-    return 1.5;
-  });
-  fake.on('window:current_monitor', (args) => (windowOf(args).x >= 1920 ? right : left));
-  fake.on('window:available_monitors', () => [left, right]);
-  fake.on('window:monitor_from_point', ({ x }) => (Number(x) < 0 ? null : Number(x) < 1920 ? left : right));
-  fake.on('window:cursor_position', () => ({ x: 0, y: 300 }));
+  desk = installFakeWindows(fake);
+  desk.add('main', { x: 10, y: 20, width: 626, height: 720, scaleFactor: 1.5 });
+  desk.add('qd-search-site', { x: 3, y: 120, width: 360, height: 640, scaleFactor: 1.5 });
+  desk.otherScreens.push(right);
+  desk.showPageIn('qd-search-site');
 });
 afterEach(() => fake.remove());
 
@@ -99,7 +36,7 @@ describe('window', () => {
     expect(await own.isVisible()).toBe(false);
     expect(await new Window('main').isVisible()).toBe(true);
     await own.setAlwaysOnTop(true);
-    expect(windows.get('qd-search-site')!.onTop).toBe(true);
+    expect(desk.windows.get('qd-search-site')!.onTop).toBe(true);
     expect(fake.calls.map((c) => [c.command, c.args])).toEqual([
       ['window:hide', { label: 'qd-search-site' }],
       ['window:is_visible', { label: 'qd-search-site' }],
@@ -141,33 +78,24 @@ describe('window', () => {
     await expect(getCurrentWindow().center()).rejects.toBe('window:center not allowed');
   });
 
-  it('answers screen questions with physical positions and sizes', async () => {
+  it('lists the screens with physical positions and sizes', async () => {
     const monitors = await availableMonitors();
     expect(monitors).toHaveLength(2);
     expect(monitors[1].position).toEqual(new PhysicalPosition(1920, 0));
     expect(monitors[1].size).toEqual(new PhysicalSize(2560, 1440));
     expect(monitors[1].scaleFactor).toBe(2);
-    expect((await monitorFromPoint(2000, 5))!.name).toBe('Right');
-    expect(await monitorFromPoint(-1, 5)).toBeNull();
-    expect(fake.calls.at(-1)!.args).toEqual({ x: -1, y: 5 });
-    expect((await getCurrentWindow().currentMonitor())!.name).toBe('Left');
-    expect(await cursorPosition()).toEqual(new PhysicalPosition(0, 300));
   });
 });
 
 describe('window events', () => {
-  it("hears its own window's moves and sizes, not another window's", async () => {
+  it("hears its own window's moves, not another window's", async () => {
     const moves: PhysicalPosition[] = [];
-    const sizes: PhysicalSize[] = [];
     const own = getCurrentWindow();
     const stopMoves = await own.onMoved((event) => moves.push(event.payload));
-    await own.onResized((event) => sizes.push(event.payload));
     fake.emit('window://moved', { x: 3, y: 120 }, 'qd-search-site');
     fake.emit('window://moved', { x: 50, y: 50 }, 'main');
-    fake.emit('window://resized', { width: 360, height: 640 }, 'qd-search-site');
     expect(moves).toEqual([new PhysicalPosition(3, 120)]);
     expect(moves[0]).toBeInstanceOf(PhysicalPosition);
-    expect(sizes).toEqual([new PhysicalSize(360, 640)]);
     stopMoves();
     fake.emit('window://moved', { x: 4, y: 120 }, 'qd-search-site');
     expect(moves).toHaveLength(1);
@@ -183,13 +111,6 @@ describe('window events', () => {
     stop();
     fake.emit('window://focus', null, 'qd-search-site');
     expect(seen).toEqual([true, false]);
-  });
-
-  it('hands scale changes over with a physical size', async () => {
-    const seen: unknown[] = [];
-    await new Window('main').onScaleChanged((event) => seen.push(event.payload));
-    fake.emit('window://scale-change', { scaleFactor: 2, size: { width: 1252, height: 1440 } }, 'main');
-    expect(seen).toEqual([{ scaleFactor: 2, size: new PhysicalSize(1252, 1440) }]);
   });
 });
 

@@ -160,25 +160,16 @@ export class Window {
   async setAlwaysOnTop(alwaysOnTop: boolean): Promise<void> {
     await this.call('set_always_on_top', { value: alwaysOnTop });
   }
-  async setDecorations(decorations: boolean): Promise<void> {
-    await this.call('set_decorations', { value: decorations });
-  }
   async setPosition(position: LogicalPosition | PhysicalPosition): Promise<void> {
     await this.call('set_position', { value: { type: position.type, x: position.x, y: position.y } });
   }
   async setSize(size: LogicalSize | PhysicalSize): Promise<void> {
     await this.call('set_size', { value: { type: size.type, width: size.width, height: size.height } });
   }
-  async setTitleBarStyle(style: TitleBarStyle): Promise<void> {
-    await this.call('set_title_bar_style', { style });
-  }
 
   // --- the window controls and the drag strip ---
   async minimize(): Promise<void> {
     await this.call('minimize');
-  }
-  async unminimize(): Promise<void> {
-    await this.call('unminimize');
   }
   async maximize(): Promise<void> {
     await this.call('maximize');
@@ -204,26 +195,8 @@ export class Window {
   isMaximized(): Promise<boolean> {
     return this.call<boolean>('is_maximized');
   }
-  isMinimized(): Promise<boolean> {
-    return this.call<boolean>('is_minimized');
-  }
   isFullscreen(): Promise<boolean> {
     return this.call<boolean>('is_fullscreen');
-  }
-  isDecorated(): Promise<boolean> {
-    return this.call<boolean>('is_decorated');
-  }
-  isResizable(): Promise<boolean> {
-    return this.call<boolean>('is_resizable');
-  }
-  isClosable(): Promise<boolean> {
-    return this.call<boolean>('is_closable');
-  }
-  isMinimizable(): Promise<boolean> {
-    return this.call<boolean>('is_minimizable');
-  }
-  isMaximizable(): Promise<boolean> {
-    return this.call<boolean>('is_maximizable');
   }
   isEnabled(): Promise<boolean> {
     return this.call<boolean>('is_enabled');
@@ -231,26 +204,11 @@ export class Window {
   async innerSize(): Promise<PhysicalSize> {
     return toSize(await this.call<WireSize>('inner_size'));
   }
-  async outerSize(): Promise<PhysicalSize> {
-    return toSize(await this.call<WireSize>('outer_size'));
-  }
   async innerPosition(): Promise<PhysicalPosition> {
     return toPosition(await this.call<WirePosition>('inner_position'));
   }
-  async outerPosition(): Promise<PhysicalPosition> {
-    return toPosition(await this.call<WirePosition>('outer_position'));
-  }
   scaleFactor(): Promise<number> {
     return this.call<number>('scale_factor');
-  }
-  title(): Promise<string> {
-    return this.call<string>('title');
-  }
-  theme(): Promise<Theme> {
-    return this.call<Theme>('theme');
-  }
-  async currentMonitor(): Promise<Monitor | null> {
-    return toMonitor(await this.call<WireMonitor | null>('current_monitor'));
   }
 
   // --- events of this window ---
@@ -260,10 +218,6 @@ export class Window {
   // The new position of the window, physical pixels.
   onMoved(handler: EventHandler<PhysicalPosition>): Promise<UnlistenFn> {
     return this.listen<WirePosition>(WindowEvents.moved, converting(handler, toPosition));
-  }
-  // The new inner size, physical pixels.
-  onResized(handler: EventHandler<PhysicalSize>): Promise<UnlistenFn> {
-    return this.listen<WireSize>(WindowEvents.resized, converting(handler, toSize));
   }
   // true when the window got the focus, false when it lost it.
   async onFocusChanged(handler: EventHandler<boolean>): Promise<UnlistenFn> {
@@ -279,18 +233,6 @@ export class Window {
       throw error;
     }
   }
-  onCloseRequested(handler: EventHandler<null>): Promise<UnlistenFn> {
-    return this.listen<null>(WindowEvents.closeRequested, handler);
-  }
-  onScaleChanged(handler: EventHandler<ScaleFactorChange>): Promise<UnlistenFn> {
-    return this.listen<{ scaleFactor: number; size: WireSize }>(
-      WindowEvents.scaleChange,
-      converting(handler, (wire) => ({ scaleFactor: wire.scaleFactor, size: toSize(wire.size) })),
-    );
-  }
-  onThemeChanged(handler: EventHandler<Theme>): Promise<UnlistenFn> {
-    return this.listen<Theme>(WindowEvents.themeChanged, handler);
-  }
 }
 
 // The window that holds this page.
@@ -304,27 +246,9 @@ export async function getAllWindows(): Promise<Window[]> {
   return labels.map((label) => new Window(label));
 }
 
-export async function primaryMonitor(): Promise<Monitor | null> {
-  return toMonitor(await invoke<WireMonitor | null>('window:primary_monitor', {}));
-}
-
 export async function availableMonitors(): Promise<Monitor[]> {
   const monitors = await invoke<WireMonitor[]>('window:available_monitors', {});
   return monitors.map((monitor) => toMonitor(monitor)!);
-}
-
-// The screen that holds the point (physical pixels), or null between and beyond the screens.
-export async function monitorFromPoint(x: number, y: number): Promise<Monitor | null> {
-  return toMonitor(await invoke<WireMonitor | null>('window:monitor_from_point', { x, y }));
-}
-
-// The screen of the window that holds this page.
-export function currentMonitor(): Promise<Monitor | null> {
-  return getCurrentWindow().currentMonitor();
-}
-
-export async function cursorPosition(): Promise<PhysicalPosition> {
-  return toPosition(await invoke<WirePosition>('window:cursor_position', {}));
 }
 
 // The drag-region marker: a primary press on an element that carries this attribute (on that
@@ -347,7 +271,7 @@ function onDragRegionPress(event: MouseEvent): void {
 const watchedDocuments = new WeakSet<Document>();
 
 // Every page that loads this module honours the marker; a document is watched once.
-export function watchDragRegions(doc: Document): void {
+function watchDragRegions(doc: Document): void {
   if (watchedDocuments.has(doc)) return;
   watchedDocuments.add(doc);
   doc.addEventListener('mousedown', onDragRegionPress);

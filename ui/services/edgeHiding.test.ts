@@ -1,6 +1,6 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { writeLocalState } from '../app/localState';
-import { installFakeBridge, type FakeBridge } from '../platform/fakeBridge';
+import { installFakeBridge, type FakeBridge } from '../testing/fakeBridge';
 import { Window } from '../platform/window';
 import { captureConsole } from '../testing/consoleLines';
 import { installFakeWindows, type FakeWindow, type FakeWindows } from '../testing/fakeWindows';

@@ -8,7 +8,7 @@ import { logger } from '../app/logger';
 import { storeFile } from '../app/storeFile';
 import { isRegistered, register, unregisterAll, type ShortcutEvent } from '../platform/globalShortcut';
 import { findWindowByLabel } from '../launcher/windowLookup';
-import { shortcutSlot, shortcutSlotKeys, type ShortcutSlotKey } from './shortcutSlots';
+import { emptyShortcutTexts, perShortcutSlot, shortcutSlot, shortcutSlotKeys, shortcutSlotsAsShown, type ShortcutSlotKey } from './shortcutSlots';
 import { isModifiersOnly, normalizeShortcut, shortcutCombination } from './shortcutText';
 import {
   hideAllWindows,
@@ -32,31 +32,24 @@ export interface ShortcutServiceEvents {
   onRefused?: (key: ShortcutSlotKey, takenBy: ShortcutSlotKey) => void;
 }
 
-const emptyTexts = (): Texts => ({ bossKey: '', toggleMainWindowKey: '', onlyHiddenAllWindowKey: '', toggleWebappsKey: '' });
-
 // Re-registrations of every instance of the page run one after the other: two that overlapped
 // would remove each other's shortcuts half way.
 let reregistering: Promise<void> = Promise.resolve();
 
 export class ShortcutService {
   // What the slots hold now (`localKeyRef`).
-  readonly current: Texts = emptyTexts();
+  readonly current: Texts = emptyShortcutTexts();
   // The last text each slot applied through this instance.
-  readonly lastApplied: Texts = emptyTexts();
+  readonly lastApplied: Texts = emptyShortcutTexts();
   // The text each slot held before the recording now under way: a refused text puts it back.
-  private readonly settled: Texts = emptyTexts();
+  private readonly settled: Texts = emptyShortcutTexts();
   bossHidden = false;
   webappsHidden = false;
   private readonly applySteps: Record<ShortcutSlotKey, Debounced<[string]>>;
 
   constructor(private readonly events: ShortcutServiceEvents = {}) {
     const step = (key: ShortcutSlotKey) => debounce((text: string) => void this.apply(key, text), applyDelay);
-    this.applySteps = {
-      bossKey: step('bossKey'),
-      toggleMainWindowKey: step('toggleMainWindowKey'),
-      onlyHiddenAllWindowKey: step('onlyHiddenAllWindowKey'),
-      toggleWebappsKey: step('toggleWebappsKey'),
-    };
+    this.applySteps = perShortcutSlot(step);
   }
 
   private setCurrent(key: ShortcutSlotKey, text: string): void {
@@ -137,9 +130,7 @@ export class ShortcutService {
   // Reads the four slots (writing missing defaults) and registers them: the main page's start.
   async start(): Promise<void> {
     logger.info('【默认注册全局快捷键】');
-    for (const key of ['bossKey', 'toggleMainWindowKey', 'toggleWebappsKey', 'onlyHiddenAllWindowKey'] as const) {
-      await this.getKey(key);
-    }
+    for (const key of shortcutSlotsAsShown) await this.getKey(key);
     await this.reregisterShortcuts();
   }
 

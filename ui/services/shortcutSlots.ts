@@ -19,6 +19,18 @@ export const shortcutSlots: readonly ShortcutSlot[] = [
 
 export const shortcutSlotKeys: readonly ShortcutSlotKey[] = shortcutSlots.map((slot) => slot.key);
 
+// The order in which the settings sheet shows the recorders; the main page reads the slots (and
+// writes missing defaults) in this order too.
+export const shortcutSlotsAsShown: readonly ShortcutSlotKey[] = ['bossKey', 'toggleMainWindowKey', 'toggleWebappsKey', 'onlyHiddenAllWindowKey'];
+
+// One value per slot.
+export function perShortcutSlot<T>(value: (key: ShortcutSlotKey) => T): Record<ShortcutSlotKey, T> {
+  return Object.fromEntries(shortcutSlotKeys.map((key) => [key, value(key)])) as Record<ShortcutSlotKey, T>;
+}
+
+// Every slot without a text.
+export const emptyShortcutTexts = (): Record<ShortcutSlotKey, string> => perShortcutSlot(() => '');
+
 export function shortcutSlot(key: ShortcutSlotKey): ShortcutSlot {
   return shortcutSlots.find((slot) => slot.key === key)!;
 }

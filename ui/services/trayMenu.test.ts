@@ -1,5 +1,5 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { installFakeBridge, type FakeBridge } from '../platform/fakeBridge';
+import { installFakeBridge, type FakeBridge } from '../testing/fakeBridge';
 import { captureConsole, type ConsoleLine } from '../testing/consoleLines';
 import { installFakeWindows, type FakeWindows } from '../testing/fakeWindows';
 

@@ -32,8 +32,8 @@ describe('useShortcutService', () => {
     const { useShortcutService } = await import('./useShortcutService');
     const hook = renderHook(() => useShortcutService());
     await settle();
-    expect(hook.current().localBossKey).toBe('⌥+F');
-    expect(hook.current().localToggleWebappsKey).toBe('');
+    expect(hook.current().slots.bossKey.text).toBe('⌥+F');
+    expect(hook.current().slots.toggleWebappsKey.text).toBe('');
     expect(hook.current().localKeyRef.current).toMatchObject({ toggleMainWindowKey: 'Alt+H', onlyHiddenAllWindowKey: 'Alt+D' });
     expect(Array.from(shortcuts.held.keys())).toEqual(['Option+F', 'Alt+H', 'Alt+D']);
     hook.unmount();
@@ -52,14 +52,14 @@ describe('useShortcutService', () => {
 
     // The recorder shows what was pressed; the service puts the slot's own text back.
     fields.toggleWebappsKey = 'Alt+F';
-    await act(async () => void (await hook.current().setToggleWebappsKey('Alt+F')));
+    await act(async () => void (await hook.current().slots.toggleWebappsKey.set('Alt+F')));
     expect(warned).toHaveBeenCalledWith('This shortcut is already used by another action');
     expect(fields.toggleWebappsKey).toBe('');
     expect(store.get('toggleWebappsKey')).toBe('');
 
-    await act(async () => void (await hook.current().setToggleWebappsKey('Alt+W')));
+    await act(async () => void (await hook.current().slots.toggleWebappsKey.set('Alt+W')));
     await settle();
-    expect(hook.current().localToggleWebappsKey).toBe('Alt+W');
+    expect(hook.current().slots.toggleWebappsKey.text).toBe('Alt+W');
     expect(Array.from(shortcuts.held.keys())).toEqual(['Option+F', 'Alt+H', 'Alt+D', 'Alt+W']);
     hook.unmount();
   });

@@ -6,7 +6,7 @@ import { message } from 'antd';
 import { useEffect, useRef, useState, type RefObject } from 'react';
 import { i18n } from '../i18n/i18n';
 import { ShortcutService } from './shortcutService';
-import { shortcutSlotKeys, type ShortcutSlotKey } from './shortcutSlots';
+import { emptyShortcutTexts, perShortcutSlot, shortcutSlotKeys, type ShortcutSlotKey } from './shortcutSlots';
 
 // What the service needs of the settings sheet's form.
 export interface ShortcutForm {
@@ -18,35 +18,22 @@ export interface ShortcutServiceOptions {
   formRef?: RefObject<ShortcutForm | null>;
 }
 
-type Setter = (text: string) => Promise<boolean>;
-type Register = (text: string) => void;
+// One slot as a component sees it: its text now, how to record a new one (false when it was
+// refused), and how to register a text without storing it.
+export interface ShortcutSlotControl {
+  text: string;
+  set: (text: string) => Promise<boolean>;
+  register: (text: string) => void;
+}
 
 export interface ShortcutServiceApi {
-  localBossKey: string;
-  setBossKey: Setter;
-  registerBossKey: Register;
-  localToggleMainWindowKey: string;
-  setToggleMainWindowKey: Setter;
-  registerToggleMainWindowKey: Register;
-  localOnlyHiddenAllWindowKey: string;
-  setOnlyHiddenAllWindowKey: Setter;
-  registerOnlyHiddenAllWindowKey: Register;
-  localToggleWebappsKey: string;
-  setToggleWebappsKey: Setter;
-  registerToggleWebappsKey: Register;
+  slots: Record<ShortcutSlotKey, ShortcutSlotControl>;
   // The current texts without waiting for a render.
   localKeyRef: RefObject<Record<ShortcutSlotKey, string>>;
 }
 
-const emptyTexts = (): Record<ShortcutSlotKey, string> => ({
-  bossKey: '',
-  toggleMainWindowKey: '',
-  onlyHiddenAllWindowKey: '',
-  toggleWebappsKey: '',
-});
-
 export function useShortcutService({ defaultInit = true, formRef }: ShortcutServiceOptions = {}): ShortcutServiceApi {
-  const [texts, setTexts] = useState(emptyTexts);
+  const [texts, setTexts] = useState(emptyShortcutTexts);
   const formRefRef = useRef(formRef);
   formRefRef.current = formRef;
   const serviceRef = useRef<ShortcutService | null>(null);
@@ -74,21 +61,10 @@ export function useShortcutService({ defaultInit = true, formRef }: ShortcutServ
     })().catch((error: unknown) => console.error(error));
   }, [form, formRef, service]);
 
-  const setter = (key: ShortcutSlotKey): Setter => (text) => service.setKey(key, text);
-  const registrar = (key: ShortcutSlotKey): Register => (text) => service.registerKey(key, text);
-  return {
-    localBossKey: texts.bossKey,
-    setBossKey: setter('bossKey'),
-    registerBossKey: registrar('bossKey'),
-    localToggleMainWindowKey: texts.toggleMainWindowKey,
-    setToggleMainWindowKey: setter('toggleMainWindowKey'),
-    registerToggleMainWindowKey: registrar('toggleMainWindowKey'),
-    localOnlyHiddenAllWindowKey: texts.onlyHiddenAllWindowKey,
-    setOnlyHiddenAllWindowKey: setter('onlyHiddenAllWindowKey'),
-    registerOnlyHiddenAllWindowKey: registrar('onlyHiddenAllWindowKey'),
-    localToggleWebappsKey: texts.toggleWebappsKey,
-    setToggleWebappsKey: setter('toggleWebappsKey'),
-    registerToggleWebappsKey: registrar('toggleWebappsKey'),
-    localKeyRef,
-  };
+  const slots = perShortcutSlot<ShortcutSlotControl>((key) => ({
+    text: texts[key],
+    set: (text) => service.setKey(key, text),
+    register: (text) => service.registerKey(key, text),
+  }));
+  return { slots, localKeyRef };
 }

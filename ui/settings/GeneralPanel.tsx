@@ -8,15 +8,12 @@ import { logger } from '../app/logger';
 import { useLocalStorageState } from '../app/useLocalStorageState';
 import { accountMultiKey, useGoos } from '../launcher';
 import { edgeHideKey } from '../services/edgeHideSetting';
-import { shortcutSlot, type ShortcutSlotKey } from '../services/shortcutSlots';
+import { shortcutSlot, shortcutSlotsAsShown } from '../services/shortcutSlots';
 import { useShortcutService } from '../services/useShortcutService';
 import { BackupFields } from './BackupFields';
 import { BoardDataButtons, type BoardOperations } from './BoardDataButtons';
 import { ShortcutRecorder } from './ShortcutRecorder';
 import { useAutoStart } from './useAutoStart';
-
-// The recorders in the order the panel shows them.
-const recorderOrder: readonly ShortcutSlotKey[] = ['bossKey', 'toggleMainWindowKey', 'toggleWebappsKey', 'onlyHiddenAllWindowKey'];
 
 export function GeneralPanel({ getApps, setGroups, resetApp }: BoardOperations) {
   const { t } = useTranslation();
@@ -25,12 +22,6 @@ export function GeneralPanel({ getApps, setGroups, resetApp }: BoardOperations) 
   const [form] = Form.useForm();
   const formRef = useRef(form);
   const shortcuts = useShortcutService({ defaultInit: false, formRef });
-  const setters: Record<ShortcutSlotKey, (text: string) => Promise<boolean>> = {
-    bossKey: shortcuts.setBossKey,
-    toggleMainWindowKey: shortcuts.setToggleMainWindowKey,
-    toggleWebappsKey: shortcuts.setToggleWebappsKey,
-    onlyHiddenAllWindowKey: shortcuts.setOnlyHiddenAllWindowKey,
-  };
   const [messageApi, messageHolder] = message.useMessage();
   const { goos } = useGoos();
   const autoStart = useAutoStart();
@@ -71,11 +62,11 @@ export function GeneralPanel({ getApps, setGroups, resetApp }: BoardOperations) 
           <Switch checked={accountMulti === true} onChange={(on) => setAccountMulti(on)} data-testid="account-multi" />
         </Form.Item>
       )}
-      {recorderOrder.map((key) => (
+      {shortcutSlotsAsShown.map((key) => (
         <Form.Item key={key} name={key} label={t(shortcutSlot(key).labelKey)} htmlFor={`shortcut-${key}`}>
           <ShortcutRecorder
             id={`shortcut-${key}`}
-            onRecord={(text) => void setters[key](text)}
+            onRecord={(text) => void shortcuts.slots[key].set(text)}
             onRefused={(reason) => void messageApi.error(t(reason))}
           />
         </Form.Item>

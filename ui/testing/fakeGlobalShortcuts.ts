@@ -1,7 +1,7 @@
 // For the interface's tests: the global-shortcut plug-in behind a fake bridge. It holds texts
 // by channel the way the native plug-in does: a text that is not modifiers and one letter, or
 // one held already, is refused with nothing of that call registered.
-import type { FakeBridge } from '../platform/fakeBridge';
+import type { FakeBridge } from './fakeBridge';
 
 export interface FakeGlobalShortcuts {
   // What the plug-in holds: shortcut text -> channel id.

@@ -4,7 +4,7 @@
 // simulates, as the real plug-in shares one store per file), and the HTTP plug-in makes real
 // requests with Node's fetch, so tests reach a real server on 127.0.0.1.
 import { base64ToBytes, bytesToBase64 } from '../platform/bytes';
-import { createFakeBridge, type FakeBridge } from '../platform/fakeBridge';
+import { createFakeBridge, type FakeBridge } from './fakeBridge';
 
 export interface FakePlatform {
   bridge: FakeBridge;

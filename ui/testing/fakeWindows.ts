@@ -1,9 +1,10 @@
 // For the interface's tests: the host's windows as the page library sees them, on top of the fake
 // bridge. `init_remote_webview` opens a webapp window with its content web view (window label +
 // "_main"), whose address `nav_to` changes and whose scripts `run_eval` keeps; the window
-// operations act on a small record per window (physical pixels). Moves raise "window://moved" to
+// operations act on a small record per window (physical pixels; logical ones are scaled by the
+// window's factor). Moves raise "window://moved" to
 // the window's label, as on the desktop; `get_window_size` answers the primary screen's size.
-import type { FakeBridge } from '../platform/fakeBridge';
+import type { FakeBridge } from './fakeBridge';
 
 export interface FakeWindow {
   label: string;
@@ -29,6 +30,8 @@ export interface FakeWindows {
   add(label: string, fields?: Partial<FakeWindow>): FakeWindow;
   // The primary screen, physical pixels; tests may change it.
   screen: { width: number; height: number };
+  // Screens beside the primary one, as the host describes them.
+  otherScreens: { name: string; position: { x: number; y: number }; size: { width: number; height: number }; scaleFactor: number }[];
   // Every set_position in order: [label, x, y] as the page gave them.
   moves: [string, number, number][];
   // Scripts handed to a content web view since the last call.
@@ -43,6 +46,7 @@ export function installFakeWindows(bridge: FakeBridge): FakeWindows {
   const opened: Record<string, unknown>[] = [];
   const screen = { width: 1280, height: 900 };
   const moves: [string, number, number][] = [];
+  const otherScreens: FakeWindows['otherScreens'] = [];
   const monitor = () => ({ name: 'Xvfb', position: { x: 0, y: 0 }, size: { ...screen }, scaleFactor: 1 });
 
   const add = (label: string, fields: Partial<FakeWindow> = {}): FakeWindow => {
@@ -82,7 +86,7 @@ export function installFakeWindows(bridge: FakeBridge): FakeWindows {
     bridge.emit('window://moved', { x, y }, window.label);
   };
 
-  bridge.on('window:available_monitors', () => [monitor()]);
+  bridge.on('window:available_monitors', () => [monitor(), ...otherScreens]);
   bridge.on('get_window_size', () => [screen.width, screen.height]);
   bridge.on('window:show', (a) => void (windowOf(a).visible = true));
   bridge.on('window:hide', (a) => void Object.assign(windowOf(a), { visible: false, focused: false }));
@@ -121,8 +125,10 @@ export function installFakeWindows(bridge: FakeBridge): FakeWindows {
   bridge.on('window:scale_factor', (a) => windowOf(a).scaleFactor);
   bridge.on('window:set_always_on_top', (a) => void (windowOf(a).onTop = a.value === true));
   bridge.on('window:set_size', (a) => {
-    const value = a.value as { width: number; height: number };
-    Object.assign(windowOf(a), { width: value.width, height: value.height });
+    const window = windowOf(a);
+    const value = a.value as { type: string; width: number; height: number };
+    const factor = value.type === 'Logical' ? window.scaleFactor : 1;
+    Object.assign(window, { width: Math.round(value.width * factor), height: Math.round(value.height * factor) });
   });
 
   bridge.on('init_remote_webview', (a) => {
@@ -144,6 +150,7 @@ export function installFakeWindows(bridge: FakeBridge): FakeWindows {
     opened,
     add,
     screen,
+    otherScreens,
     moves,
     showPageIn(windowLabel) {
       const webview = windowLabel === 'main' ? 'main' : `${windowLabel}_toolbar`;

@@ -22,7 +22,9 @@ export const categoriesIcons: Record<string, CategoryIcon> = {
 
 const categoryOrder = ['featured', 'musicvideo', 'game', 'efficiency', 'social', 'readingnews', 'tool', 'search', 'other'];
 
-export function categoryOptions(t: TFunction): CategoryOption[] {
+// The catalogue's group words in the order the group editor offers their icons, each with its name
+// in the interface's language.
+export function groupChoices(t: TFunction): CategoryOption[] {
   return categoryOrder.map((word) => ({ label: t(word), value: word }));
 }
 

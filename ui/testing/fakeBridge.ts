@@ -2,7 +2,7 @@
 // functions, and a record of every call the page made. `createFakeBridge` makes one without
 // installing it (a browser test answers a real page's calls with it from Node);
 // `installFakeBridge` puts it into this page.
-import type { EventHandler, InvokeArgs, ListenOptions, QuendaBridge, UnlistenFn } from './core';
+import type { EventHandler, InvokeArgs, ListenOptions, QuendaBridge, UnlistenFn } from '../platform/core';
 
 export type FakeCommand = (args: Record<string, unknown>) => unknown;
 
