@@ -1,6 +1,6 @@
 #include <cstdio>
 
-#include "lib/app_main.hpp"
+#include "start/app_main.hpp"
 #include "platform/process.hpp"
 
 int main(int argc, char** argv) {

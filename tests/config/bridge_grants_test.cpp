@@ -9,6 +9,7 @@
 #include "config/app_config.hpp"
 #include "headless/headless.hpp"
 #include "platform/webview.hpp"
+#include "test_support/page_app.hpp"
 
 using platform::Json;
 using platform::headless::PageAnswer;
@@ -44,15 +45,14 @@ protected:
         platform::AppContext context;
         context.config = std::move(*config);
         context.grants = quenda::grant_table();
-        app_ = std::make_unique<TestApp>(options, std::move(context));
-        auto handle = app_->started();
-        ASSERT_TRUE(handle) << handle.error();
+        app_.start(options, std::move(context));
+        const platform::AppHandle& handle = app_.handle();
 
         // A webapp window as the launcher opens it: the remote site below, the toolbar on top.
         platform::WindowOptions window;
         window.label = "qd-search-google";
         window.title = "Google";
-        auto built = platform::build_window(*handle, window);
+        auto built = platform::build_window(handle, window);
         ASSERT_TRUE(built) << built.error();
         auto site = platform::Url::parse("https://www.google.com/");
         ASSERT_TRUE(site);
@@ -67,17 +67,12 @@ protected:
     }
 
     PageAnswer call(const std::string& webview, const std::string& command, Json args = Json::object()) {
-        auto answer = app_->backend().call_from_page(webview, command, std::move(args));
-        if (answer.wait_for(std::chrono::seconds(20)) != std::future_status::ready) {
-            ADD_FAILURE() << command << " from " << webview << " was never answered";
-            return {};
-        }
-        return answer.get();
+        return app_.call(command, std::move(args), webview);
     }
 
     std::shared_ptr<CountingStore> store_;
     std::atomic<int> commands_{0};
-    std::unique_ptr<TestApp> app_;
+    test_support::PageApp app_;
 };
 
 }  // namespace

@@ -3,10 +3,10 @@
 
 #include <gtest/gtest.h>
 
-#include "core/utils/devtools.hpp"
+#include "devtools/devtools.hpp"
 #include "host_test_support.hpp"
 #include "platform/plugin.hpp"
-#include "service/shortcuts/devtools_shortcut.hpp"
+#include "devtools/devtools_shortcut.hpp"
 
 using platform::Shortcut;
 using platform::ShortcutEvent;

@@ -4,7 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "headless/headless.hpp"
-#include "lib/commands.hpp"
+#include "test_support/page_app.hpp"
+#include "commands/commands.hpp"
 
 using platform::Json;
 using platform::headless::PageAnswer;
@@ -18,26 +19,18 @@ protected:
         TestApp::Options options;
         options.command_handler = quenda::dispatch_command;
         options.screen = {2560, 1440};
-        app_ = std::make_unique<TestApp>(options, platform::headless::test_context());
-        ASSERT_TRUE(app_->started());
+        app_.start(options, platform::headless::test_context());
     }
 
     PageAnswer call(const std::string& command, Json args = Json::object(), const std::string& webview = "main") {
-        auto answer = app_->backend().call_from_page(webview, command, std::move(args));
-        if (answer.wait_for(std::chrono::seconds(20)) != std::future_status::ready) {
-            ADD_FAILURE() << command << " was never answered";
-            return {};
-        }
-        return answer.get();
+        return app_.call(command, std::move(args), webview);
     }
 
     std::string rejection(const std::string& command, Json args = Json::object()) {
-        auto answer = call(command, std::move(args));
-        EXPECT_FALSE(answer.answer.resolved) << command << " resolved with " << answer.answer.value.dump();
-        return answer.answer.message;
+        return app_.rejection(command, std::move(args));
     }
 
-    std::unique_ptr<TestApp> app_;
+    test_support::PageApp app_;
 };
 
 Json webview_object() {
@@ -68,7 +61,7 @@ TEST_F(Dispatcher, GreetAndOsTypeAreAnsweredOnTheEventLoopThread) {
         EXPECT_EQ(os.answer.value, "Windows");
         EXPECT_TRUE(os.on_loop_thread);
     }
-    auto bytes = app_->backend().call_from_page_bytes("main", "get_os_type", {1, 2, 3}).get();
+    auto bytes = app_.backend().call_from_page_bytes("main", "get_os_type", {1, 2, 3}).get();
     EXPECT_EQ(bytes.answer.value, "Windows");
 }
 
@@ -136,17 +129,17 @@ TEST_F(Dispatcher, ArgumentRejectionTexts) {
     };
     for (const auto& c : cases) EXPECT_EQ(rejection(c.command, c.args), c.text) << c.command << " " << c.args.dump();
     // A refused webview creates no window.
-    EXPECT_EQ(app_->backend().window_labels(), std::vector<std::string>{"main"});
+    EXPECT_EQ(app_.backend().window_labels(), std::vector<std::string>{"main"});
 }
 
 TEST_F(Dispatcher, BytesPayloadIsRejectedForTheFirstKeyRead) {
-    auto answer = app_->backend().call_from_page_bytes("main", "nav_to", {0x01}).get();
+    auto answer = app_.backend().call_from_page_bytes("main", "nav_to", {0x01}).get();
     EXPECT_FALSE(answer.answer.resolved);
     EXPECT_EQ(answer.answer.message,
               "invalid args `label` for command `nav_to`: command nav_to expected a value for key label but the IPC "
               "call used a bytes payload");
     // Commands that read no argument do not mind bytes.
-    auto size = app_->backend().call_from_page_bytes("main", "get_window_size", {0x01}).get();
+    auto size = app_.backend().call_from_page_bytes("main", "get_window_size", {0x01}).get();
     EXPECT_TRUE(size.answer.resolved);
 }
 
@@ -171,12 +164,12 @@ TEST_F(Dispatcher, AFailingBodyIsRejectedAndLaterCallsAreServed) {
 TEST_F(Dispatcher, ManyConcurrentCallsAreEachAnsweredOnce) {
     std::vector<std::future<PageAnswer>> answers;
     for (int i = 0; i < 200; ++i) {
-        answers.push_back(app_->backend().call_from_page(
+        answers.push_back(app_.backend().call_from_page(
             "main", i % 2 ? "run_eval" : "get_window_size", {{"label", "main"}, {"code", std::to_string(i)}}));
     }
     for (auto& answer : answers) {
         ASSERT_EQ(answer.wait_for(std::chrono::seconds(20)), std::future_status::ready);
         EXPECT_TRUE(answer.get().answer.resolved);
     }
-    EXPECT_EQ(app_->backend().webview("main")->evaluated.size(), 100u);
+    EXPECT_EQ(app_.backend().webview("main")->evaluated.size(), 100u);
 }

@@ -7,9 +7,9 @@
 #include <climits>
 
 #include "host_test_support.hpp"
-#include "lib/commands.hpp"
+#include "commands/commands.hpp"
 #include "platform/runtime.hpp"
-#include "webview/mouse/input_listener.hpp"
+#include "system_input/input_listener.hpp"
 
 using host_test::ScopedEnv;
 using platform::InputEvent;

@@ -5,9 +5,9 @@
 #include <gtest/gtest.h>
 
 #include "host_test_support.hpp"
-#include "lib/commands.hpp"
-#include "webview/action/account_directory.hpp"
-#include "webview/action/opacity_init_script.hpp"
+#include "commands/commands.hpp"
+#include "webapp_windows/account_directory.hpp"
+#include "webapp_windows/opacity_init_script.hpp"
 
 using host_test::ScopedEnv;
 using host_test::TempDir;

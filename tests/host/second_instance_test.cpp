@@ -15,7 +15,7 @@
 #include <thread>
 
 #include "host_test_support.hpp"
-#include "lib/second_instance.hpp"
+#include "start/second_instance.hpp"
 #include "test_support/child_process.hpp"
 
 using host_test::TempDir;

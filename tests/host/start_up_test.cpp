@@ -5,9 +5,9 @@
 #include <pthread.h>
 
 #include "host_test_support.hpp"
-#include "lib/app_handle_slot.hpp"
-#include "lib/setup.hpp"
-#include "lib/start_up.hpp"
+#include "base/app_handle_slot.hpp"
+#include "start/setup.hpp"
+#include "start/start_up.hpp"
 
 using host_test::ScopedEnv;
 using host_test::TempDir;

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "host_test_support.hpp"
-#include "lib/commands.hpp"
+#include "commands/commands.hpp"
 
 using host_test::TempDir;
 using platform::Json;

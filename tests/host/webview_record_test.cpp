@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "lib/webview_record.hpp"
+#include "webapp_windows/webview_record.hpp"
 
 using platform::Json;
 using platform::Refusal;

@@ -12,6 +12,7 @@
 #include "headless/headless.hpp"
 #include "platform/process.hpp"
 #include "plugins/plugins.hpp"
+#include "test_support/page_app.hpp"
 
 extern char** environ;
 
@@ -29,12 +30,7 @@ std::unique_ptr<TestApp> start_app() {
 }
 
 platform::CallAnswer call(TestApp& app, const std::string& command, Json args) {
-    auto answer = app.backend().call_from_page("main", command, std::move(args));
-    if (answer.wait_for(std::chrono::seconds(20)) != std::future_status::ready) {
-        ADD_FAILURE() << command << " was never answered";
-        return {};
-    }
-    return answer.get().answer;
+    return test_support::page_call(app.backend(), command, std::move(args)).answer;
 }
 
 }  // namespace

@@ -1,10 +1,10 @@
 #include "shortcut_app.hpp"
 
 #include "config/app_config.hpp"
-#include "lib/app_handle_slot.hpp"
-#include "lib/setup.hpp"
+#include "base/app_handle_slot.hpp"
+#include "start/setup.hpp"
 #include "platform/plugin.hpp"
-#include "service/shortcuts/devtools_shortcut.hpp"
+#include "devtools/devtools_shortcut.hpp"
 #include "test_support/page_app.hpp"
 
 namespace shortcut_test {

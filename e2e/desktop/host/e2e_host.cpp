@@ -15,7 +15,7 @@
 #include <string>
 
 #include "control_plugin.hpp"
-#include "lib/start_up.hpp"
+#include "start/start_up.hpp"
 #include "memory_asset_table.hpp"
 #include "platform/app_builder.hpp"
 #include "platform/process.hpp"

@@ -14,7 +14,7 @@
 #include "../plugin_call.hpp"
 #include "core/page_message.hpp"
 #include "headless/headless.hpp"
-#include "lib/commands.hpp"
+#include "commands/commands.hpp"
 #include "platform/global_shortcut.hpp"
 #include "plugins/plugins.hpp"
 

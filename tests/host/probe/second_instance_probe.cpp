@@ -10,7 +10,7 @@
 #include <thread>
 
 #include "headless/headless.hpp"
-#include "lib/second_instance.hpp"
+#include "start/second_instance.hpp"
 #include "plugins/plugins.hpp"
 
 int main() {

@@ -1,6 +1,6 @@
-#include "webview/action/account_directory.hpp"
+#include "webapp_windows/account_directory.hpp"
 
-#include "lib/diagnostics.hpp"
+#include "base/diagnostics.hpp"
 #include "platform/paths.hpp"
 #include "platform/utf8.hpp"
 

@@ -1,12 +1,12 @@
-#include "lib/commands.hpp"
+#include "commands/commands.hpp"
 
 #include <cstring>
 
-#include "lib/webview_record.hpp"
+#include "webapp_windows/webview_record.hpp"
 #include "platform/runtime.hpp"
-#include "webview/action/remote_window.hpp"
-#include "webview/action/webview_commands.hpp"
-#include "webview/mouse/screen_size.hpp"
+#include "webapp_windows/remote_window.hpp"
+#include "webapp_windows/webview_commands.hpp"
+#include "system_input/screen_size.hpp"
 
 namespace quenda {
 

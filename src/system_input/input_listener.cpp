@@ -1,9 +1,9 @@
-#include "webview/mouse/input_listener.hpp"
+#include "system_input/input_listener.hpp"
 
 #include <cstdlib>
 #include <cstring>
 
-#include "lib/diagnostics.hpp"
+#include "base/diagnostics.hpp"
 #include "platform/events.hpp"
 #include "platform/utf8.hpp"
 

@@ -1,4 +1,4 @@
-#include "webview/action/remote_window.hpp"
+#include "webapp_windows/remote_window.hpp"
 
 #include <fstream>
 #include <iterator>
@@ -6,9 +6,9 @@
 #include "platform/paths.hpp"
 #include "platform/utf8.hpp"
 #include "platform/window.hpp"
-#include "webview/action/account_directory.hpp"
-#include "webview/action/opacity_init_script.hpp"
-#include "webview/action/remote_window_layout.hpp"
+#include "webapp_windows/account_directory.hpp"
+#include "webapp_windows/opacity_init_script.hpp"
+#include "webapp_windows/remote_window_layout.hpp"
 
 namespace quenda {
 

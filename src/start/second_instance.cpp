@@ -1,6 +1,6 @@
-#include "lib/second_instance.hpp"
+#include "start/second_instance.hpp"
 
-#include "lib/diagnostics.hpp"
+#include "base/diagnostics.hpp"
 #include "platform/app_builder.hpp"
 #include "platform/events.hpp"
 #include "platform/window.hpp"

@@ -1,9 +1,9 @@
-#include "lib/start_up.hpp"
+#include "start/start_up.hpp"
 
-#include "lib/commands.hpp"
-#include "lib/diagnostics.hpp"
-#include "lib/second_instance.hpp"
-#include "lib/setup.hpp"
+#include "commands/commands.hpp"
+#include "base/diagnostics.hpp"
+#include "start/second_instance.hpp"
+#include "start/setup.hpp"
 #include "plugins/plugins.hpp"
 
 namespace quenda {

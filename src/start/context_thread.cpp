@@ -1,11 +1,11 @@
-#include "lib/context_thread.hpp"
+#include "start/context_thread.hpp"
 
 #include <pthread.h>
 
 #include <cstring>
 #include <exception>
 
-#include "lib/diagnostics.hpp"
+#include "base/diagnostics.hpp"
 
 namespace quenda {
 

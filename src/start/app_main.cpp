@@ -2,9 +2,9 @@
 // application context (the configuration library) and the program's own backend, which the
 // tests replace.
 
-#include "lib/app_main.hpp"
+#include "start/app_main.hpp"
 
-#include "lib/start_up.hpp"
+#include "start/start_up.hpp"
 
 namespace quenda {
 

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "lib/app_handle_slot.hpp"
+#include "base/app_handle_slot.hpp"
 #include "platform/input.hpp"
 #include "platform/json.hpp"
 

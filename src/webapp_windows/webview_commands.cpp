@@ -1,4 +1,4 @@
-#include "webview/action/webview_commands.hpp"
+#include "webapp_windows/webview_commands.hpp"
 
 #include "platform/url.hpp"
 #include "platform/webview.hpp"

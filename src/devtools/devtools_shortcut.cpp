@@ -1,7 +1,7 @@
-#include "service/shortcuts/devtools_shortcut.hpp"
+#include "devtools/devtools_shortcut.hpp"
 
-#include "core/utils/devtools.hpp"
-#include "lib/diagnostics.hpp"
+#include "devtools/devtools.hpp"
+#include "base/diagnostics.hpp"
 #include "platform/plugin.hpp"
 
 namespace quenda {

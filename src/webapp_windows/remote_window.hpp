@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "lib/webview_record.hpp"
+#include "webapp_windows/webview_record.hpp"
 #include "platform/app.hpp"
 #include "platform/result.hpp"
 #include "platform/webview.hpp"

@@ -2,7 +2,7 @@
 // The setup hook: runs once on the event-loop thread, after window "main" exists, and prepares
 // the native side for the life of the process.
 
-#include "lib/app_handle_slot.hpp"
+#include "base/app_handle_slot.hpp"
 #include "platform/app.hpp"
 #include "platform/result.hpp"
 

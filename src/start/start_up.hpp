@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "lib/context_thread.hpp"
+#include "start/context_thread.hpp"
 #include "platform/app_builder.hpp"
 #include "platform/plugin.hpp"
 

@@ -1,10 +1,10 @@
-#include "lib/setup.hpp"
+#include "start/setup.hpp"
 
-#include "lib/diagnostics.hpp"
+#include "base/diagnostics.hpp"
 #include "platform/runtime.hpp"
 #include "platform/window.hpp"
-#include "service/shortcuts/devtools_shortcut.hpp"
-#include "webview/mouse/input_listener.hpp"
+#include "devtools/devtools_shortcut.hpp"
+#include "system_input/input_listener.hpp"
 
 namespace quenda {
 

@@ -1,4 +1,4 @@
-#include "lib/webview_record.hpp"
+#include "webapp_windows/webview_record.hpp"
 
 #include <array>
 #include <limits>

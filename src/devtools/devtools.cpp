@@ -1,6 +1,6 @@
-#include "core/utils/devtools.hpp"
+#include "devtools/devtools.hpp"
 
-#include "lib/diagnostics.hpp"
+#include "base/diagnostics.hpp"
 #include "platform/webview.hpp"
 
 namespace quenda {

@@ -1,4 +1,4 @@
-#include "webview/mouse/screen_size.hpp"
+#include "system_input/screen_size.hpp"
 
 #include "platform/input.hpp"
 

@@ -1,6 +1,6 @@
-#include "webview/action/remote_window_layout.hpp"
+#include "webapp_windows/remote_window_layout.hpp"
 
-#include "lib/diagnostics.hpp"
+#include "base/diagnostics.hpp"
 
 namespace quenda {
 

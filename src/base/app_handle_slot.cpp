@@ -1,4 +1,4 @@
-#include "lib/app_handle_slot.hpp"
+#include "base/app_handle_slot.hpp"
 
 namespace quenda {
 
