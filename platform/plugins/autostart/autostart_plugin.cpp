@@ -3,18 +3,13 @@
 // entry is the registration: no copy of the switch is kept anywhere else. File work runs on
 // the blocking pool, never on the event loop.
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <memory>
 
 #include "desktop_entry.hpp"
 #include "platform/app_builder.hpp"
+#include "platform/atomic_write.hpp"
 #include "platform/process.hpp"
 #include "platform/runtime.hpp"
 #include "plugins/plugins.hpp"
@@ -37,32 +32,15 @@ platform::Result<fs::path> entry_path(const platform::AppHandle& app) {
 // Written to a temporary file beside the entry and renamed over it, so a session starting
 // meanwhile sees the old entry or the new one, never half of one.
 platform::Status write_entry(const fs::path& path, const std::string& text) {
-    std::error_code error;
-    fs::create_directories(path.parent_path(), error);
-    if (error) return platform::make_error("cannot create " + path.parent_path().string() + ": " + error.message());
-    std::string temp = path.string() + ".XXXXXX";
-    int fd = ::mkostemp(temp.data(), O_CLOEXEC);
-    if (fd < 0) return platform::make_error("cannot write " + path.string() + ": " + std::strerror(errno));
-    auto fail = [&](int error_number) -> platform::Status {
-        ::close(fd);
-        ::unlink(temp.c_str());
-        return platform::make_error("cannot write " + path.string() + ": " + std::strerror(error_number));
-    };
-    std::size_t written = 0;
-    while (written < text.size()) {
-        ssize_t n = ::write(fd, text.data() + written, text.size() - written);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) return fail(errno);
-        written += static_cast<std::size_t>(n);
-    }
-    if (::fchmod(fd, 0644) != 0 || ::fsync(fd) != 0) return fail(errno);
-    ::close(fd);
-    if (::rename(temp.c_str(), path.c_str()) != 0) {
-        int saved = errno;
-        ::unlink(temp.c_str());
-        return platform::make_error("cannot write " + path.string() + ": " + std::strerror(saved));
-    }
-    return platform::Status::success();
+    platform::AtomicWrite how;
+    how.temporary_name = path.filename().string() + ".XXXXXX";
+    how.mode = 0644;
+    how.create_folder = true;
+    auto failure = platform::write_file_atomically(path, text, how);
+    if (!failure) return platform::Status::success();
+    if (failure->step == platform::WriteFailure::Step::create_folder)
+        return platform::make_error("cannot create " + path.parent_path().string() + ": " + failure->error.message());
+    return platform::make_error("cannot write " + path.string() + ": " + failure->error.message());
 }
 
 platform::Result<bool> entry_enabled(const fs::path& path) {

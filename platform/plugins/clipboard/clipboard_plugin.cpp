@@ -11,11 +11,11 @@
 #include <algorithm>
 #include <memory>
 
-#include "../fs/call_values.hpp"
 #include "clipboard_image.hpp"
 #include "core/app_state.hpp"
 #include "platform/utf8.hpp"
 #include "plugins/plugins.hpp"
+#include "shared/call_values.hpp"
 
 namespace plugins {
 

@@ -1,8 +1,8 @@
 #include "http_request.hpp"
 
-#include "../fs/call_values.hpp"
 #include "platform/base64.hpp"
 #include "platform/utf8.hpp"
+#include "shared/call_values.hpp"
 
 namespace plugins::http {
 

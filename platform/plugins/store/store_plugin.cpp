@@ -19,11 +19,11 @@
 #include <memory>
 #include <mutex>
 
-#include "../fs/call_values.hpp"
 #include "key_value_store.hpp"
 #include "platform/resources.hpp"
 #include "platform/runtime.hpp"
 #include "plugins/plugins.hpp"
+#include "shared/call_values.hpp"
 #include "store_path.hpp"
 
 namespace plugins {

@@ -9,7 +9,6 @@
 #include <optional>
 #include <vector>
 
-#include "../fs/call_values.hpp"
 #include "executable_replace.hpp"
 #include "package_signature.hpp"
 #include "platform/app_builder.hpp"
@@ -18,6 +17,7 @@
 #include "platform/resources.hpp"
 #include "platform/runtime.hpp"
 #include "plugins/plugins.hpp"
+#include "shared/call_values.hpp"
 #include "update_manifest.hpp"
 #include "update_transfer.hpp"
 
