@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "lib/webview_record.hpp"
+#include "platform/call_handoff.hpp"
 #include "platform/runtime.hpp"
 #include "webview/action/remote_window.hpp"
 #include "webview/action/webview_commands.hpp"
@@ -74,8 +75,7 @@ bool dispatch_command(Call& call) {
     if (!entry) return false;
     if (entry->binding) {
         // The call moves, unread, into its task; the dispatcher keeps nothing of it.
-        auto task_call = std::make_shared<Call>(std::move(call));
-        platform::spawn_task([binding = entry->binding, task_call] { binding(std::move(*task_call)); });
+        platform::hand_over_call(std::move(call), platform::spawn_task, entry->binding);
         return true;
     }
     if (entry->name == "greet") {

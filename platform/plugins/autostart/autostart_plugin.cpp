@@ -10,8 +10,8 @@
 #include "desktop_entry.hpp"
 #include "platform/app_builder.hpp"
 #include "platform/atomic_write.hpp"
+#include "platform/call_handoff.hpp"
 #include "platform/process.hpp"
-#include "platform/runtime.hpp"
 #include "plugins/plugins.hpp"
 
 namespace plugins {
@@ -60,29 +60,28 @@ public:
 
     bool handle_call(const std::string& operation, platform::Call& call) override {
         if (operation != "enable" && operation != "disable" && operation != "is_enabled") return false;
-        auto held = std::make_shared<platform::Call>(std::move(call));
-        platform::spawn_blocking_task([held, operation, extra_args = extra_args_] {
-            auto app = held->app();
+        platform::answer_from_blocking_pool(std::move(call), [operation, extra_args = extra_args_](const platform::Call& call)
+                                                -> platform::Result<platform::Json> {
+            auto app = call.app();
             auto path = entry_path(app);
-            if (!path) return platform::reject_call(std::move(*held), path.error());
+            if (!path) return platform::make_error(path.error());
             if (operation == "is_enabled") {
                 auto enabled = entry_enabled(*path);
-                if (!enabled) return platform::reject_call(std::move(*held), enabled.error());
-                return platform::resolve_call(std::move(*held), *enabled);
+                if (!enabled) return platform::make_error(enabled.error());
+                return platform::Json(*enabled);
             }
             if (operation == "enable") {
                 auto program = platform::program_path();
-                if (program.empty())
-                    return platform::reject_call(std::move(*held), "cannot tell which program to start at login");
+                if (program.empty()) return platform::make_error("cannot tell which program to start at login");
                 auto text = autostart_entry_text(platform::app_context(app).config.product_name, program, extra_args);
                 auto written = write_entry(*path, text);
-                if (!written) return platform::reject_call(std::move(*held), written.error());
-                return platform::resolve_call(std::move(*held), nullptr);
+                if (!written) return platform::make_error(written.error());
+                return platform::Json(nullptr);
             }
             std::error_code error;
             fs::remove(*path, error);
-            if (error) return platform::reject_call(std::move(*held), "cannot remove " + path->string() + ": " + error.message());
-            platform::resolve_call(std::move(*held), nullptr);
+            if (error) return platform::make_error("cannot remove " + path->string() + ": " + error.message());
+            return platform::Json(nullptr);
         });
         return true;
     }
