@@ -12,8 +12,8 @@
 #include <memory>
 
 #include "clipboard_image.hpp"
-#include "core/app_state.hpp"
 #include "platform/call_handoff.hpp"
+#include "platform/clipboard.hpp"
 #include "platform/utf8.hpp"
 #include "plugins/plugins.hpp"
 #include "shared/call_values.hpp"
@@ -34,7 +34,7 @@ public:
         static const char* const operations[] = {"write_text", "write_html", "write_image",
                                                  "clear",      "read_text",  "read_image"};
         if (std::find(std::begin(operations), std::end(operations), operation) == std::end(operations)) return false;
-        auto* clipboard = call.app().state().backend->clipboard();
+        auto* clipboard = platform::clipboard(call.app());
         if (!clipboard) {
             platform::reject_call(std::move(call), "the clipboard is not available on this system");
             return true;

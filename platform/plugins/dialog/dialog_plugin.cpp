@@ -12,14 +12,13 @@
 #include <cstdio>
 #include <memory>
 
-#include "core/app_state.hpp"
-#include "core/dialogs.hpp"
 #include "dialog_args.hpp"
 #include "platform/call_handoff.hpp"
-#include "platform/paths.hpp"
-#include "remembered_folders.hpp"
+#include "platform/dialogs.hpp"
 #include "platform/file_scope.hpp"
+#include "platform/paths.hpp"
 #include "plugins/plugins.hpp"
+#include "remembered_folders.hpp"
 
 namespace plugins {
 
@@ -78,7 +77,7 @@ public:
 
 private:
     static platform::Dialogs* dialogs_of(Call& call) {
-        auto* dialogs = call.app().state().backend->dialogs();
+        auto* dialogs = platform::dialogs(call.app());
         if (!dialogs) platform::reject_call(std::move(call), "dialogs are not available on this system");
         return dialogs;
     }

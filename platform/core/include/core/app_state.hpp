@@ -41,9 +41,9 @@ struct AppState {
     std::mutex input_mutex;
     InputCallback input_callback;
 
-    // Handlers of system-wide shortcut events (the global-shortcut plug-in installs one).
+    // The receiver of system-wide shortcut events (the global-shortcut plug-in installs one).
     std::mutex shortcut_mutex;
-    std::function<void(const Shortcut&, ShortcutState)> shortcut_sink;
+    ShortcutSink shortcut_sink;
 
     // Set when something asked the application to end before its loop ran (a second start
     // handed over by the single-instance plug-in, for example).

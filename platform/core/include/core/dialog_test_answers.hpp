@@ -24,7 +24,7 @@
 #include <functional>
 #include <optional>
 
-#include "core/dialogs.hpp"
+#include "platform/dialogs.hpp"
 
 namespace platform {
 
