@@ -6,7 +6,10 @@
 
 namespace platform {
 
-Dialogs* dialogs(const AppHandle& app) { return app.state().backend->dialogs(); }
+Dialogs* dialogs(const AppHandle& app) {
+    auto& state = app.state();
+    return state.dialogs ? state.dialogs.get() : state.backend->dialogs();
+}
 
 Clipboard* clipboard(const AppHandle& app) { return app.state().backend->clipboard(); }
 

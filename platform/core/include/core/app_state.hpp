@@ -53,6 +53,10 @@ struct AppState {
 
     ResourceTable resources;
 
+    // Dialogs that take the backend's place for the whole run, when the builder was given some
+    // (a test host that answers them from a file); platform::dialogs gives these first.
+    std::shared_ptr<Dialogs> dialogs;
+
     // The file scope, made on first use (platform/file_scope.hpp).
     std::once_flag file_scope_once;
     std::shared_ptr<FileScope> file_scope;

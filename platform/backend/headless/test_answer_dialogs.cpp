@@ -1,6 +1,6 @@
-// Dialogs answered from a test's queue of answers (core/dialog_test_answers.hpp).
+// Dialogs answered from a test's queue of answers (headless/test_answer_dialogs.hpp).
 
-#include "core/dialog_test_answers.hpp"
+#include "headless/test_answer_dialogs.hpp"
 
 #include <cstdlib>
 #include <fstream>
