@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include "core/app_state.hpp"
+#include "core/builder_access.hpp"
 #include "core/loop.hpp"
 #include "core/services.hpp"
 
@@ -14,6 +15,7 @@ struct AppBuilder::Parts {
     SetupHook setup_hook;
     std::filesystem::path resource_directory;
     std::vector<PluginPtr> plugins;
+    DialogsFactory make_dialogs;
 };
 
 namespace {
@@ -50,6 +52,10 @@ std::vector<std::string> AppBuilder::plugin_names() const {
 
 void register_plugin(AppBuilder& builder, PluginPtr plugin) { builder.parts_->plugins.push_back(std::move(plugin)); }
 
+void BuilderAccess::replace_dialogs(AppBuilder& builder, DialogsFactory make) {
+    builder.parts_->make_dialogs = std::move(make);
+}
+
 Status register_plugin(const AppHandle& app, PluginPtr plugin) {
     auto& state = app.state();
     {
@@ -85,6 +91,10 @@ Result<int> run_event_loop(AppBuilder builder, AppContext context) {
     state->resource_directory = std::move(builder.parts_->resource_directory);
     state->plugins = std::move(builder.parts_->plugins);
     state->services = detail::framework_services();
+    if (builder.parts_->make_dialogs) {
+        Backend* backend = state->backend.get();  // lives as long as the dialogs: both are the state's
+        state->dialogs = builder.parts_->make_dialogs([backend](std::function<void()> task) { backend->post(std::move(task)); });
+    }
     AppHandle app(state);
 
     if (auto started = state->backend->start(*state); !started) return make_error(started.error());

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "platform/call_handoff.hpp"
 #include "webapp_windows/webview_record.hpp"
 #include "platform/runtime.hpp"
 #include "webapp_windows/remote_window.hpp"
@@ -74,8 +75,7 @@ bool dispatch_command(Call& call) {
     if (!entry) return false;
     if (entry->binding) {
         // The call moves, unread, into its task; the dispatcher keeps nothing of it.
-        auto task_call = std::make_shared<Call>(std::move(call));
-        platform::spawn_task([binding = entry->binding, task_call] { binding(std::move(*task_call)); });
+        platform::hand_over_call(std::move(call), platform::spawn_task, entry->binding);
         return true;
     }
     if (entry->name == "greet") {

@@ -3,11 +3,12 @@
 #include "devtools/devtools.hpp"
 #include "base/diagnostics.hpp"
 #include "platform/plugin.hpp"
+#include "plugins/plugins.hpp"
 
 namespace quenda {
 
 void register_devtools_shortcut(const platform::AppHandle& app) {
-    auto plugin = platform::register_global_shortcut({"Control+Shift+I"}, on_devtools_shortcut);
+    auto plugin = plugins::register_global_shortcut({"Control+Shift+I"}, on_devtools_shortcut);
     if (!plugin) {
         print_error_line("could not build the global-shortcut plug-in: " + plugin.error());
         return;

@@ -3,7 +3,7 @@
 #include <sstream>
 
 #include "config/app_config.hpp"
-#include "core/dialog_test_answers.hpp"
+#include "headless/test_answer_dialogs.hpp"
 #include "plugins/plugins.hpp"
 
 namespace dialog_tests {

@@ -7,6 +7,7 @@
 #include "host_test_support.hpp"
 #include "platform/plugin.hpp"
 #include "devtools/devtools_shortcut.hpp"
+#include "plugins/plugins.hpp"
 
 using platform::Shortcut;
 using platform::ShortcutEvent;
@@ -117,9 +118,9 @@ TEST_F(DevtoolsShortcut, WithoutWindowMainNothingHappens) {
 }
 
 TEST(GlobalShortcutPlugin, RefusesAShortcutTextThatDoesNotParse) {
-    auto plugin = platform::register_global_shortcut({"Control+Shift+I", "Control+Nope+I"}, nullptr);
+    auto plugin = plugins::register_global_shortcut({"Control+Shift+I", "Control+Nope+I"}, nullptr);
     EXPECT_FALSE(plugin);
-    auto fine = platform::register_global_shortcut({"Control+Shift+I", "Alt+F"}, nullptr);
+    auto fine = plugins::register_global_shortcut({"Control+Shift+I", "Alt+F"}, nullptr);
     ASSERT_TRUE(fine);
     EXPECT_EQ((*fine)->name(), "global-shortcut");
 }

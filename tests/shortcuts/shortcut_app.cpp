@@ -5,6 +5,7 @@
 #include "start/setup.hpp"
 #include "platform/plugin.hpp"
 #include "devtools/devtools_shortcut.hpp"
+#include "plugins/plugins.hpp"
 #include "test_support/page_app.hpp"
 
 namespace shortcut_test {
@@ -31,7 +32,7 @@ void ShortcutApp::start(platform::headless::TestApp::Options options, bool host_
         options.setup_hook = [slot](const platform::AppHandle& app) { return quenda::setup_app(app, *slot); };
     } else {
         options.setup_hook = [this](const platform::AppHandle& app) -> platform::Status {
-            auto plugin = platform::register_global_shortcut(
+            auto plugin = plugins::register_global_shortcut(
                 {"Control+Shift+I"}, [this](const platform::AppHandle& app, const platform::Shortcut& shortcut,
                                             const platform::ShortcutEvent& event) {
                     {

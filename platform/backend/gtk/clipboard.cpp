@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <memory>
 
-#include "core/clipboard.hpp"
 #include "gtk_backend.hpp"
+#include "platform/clipboard.hpp"
 
 namespace platform::gtk {
 

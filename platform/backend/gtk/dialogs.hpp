@@ -6,7 +6,7 @@
 
 #include <gtk/gtk.h>
 
-#include "core/dialogs.hpp"
+#include "platform/dialogs.hpp"
 
 namespace platform::gtk {
 

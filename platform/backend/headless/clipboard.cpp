@@ -5,8 +5,8 @@
 #include <mutex>
 #include <variant>
 
-#include "core/clipboard.hpp"
 #include "headless/headless.hpp"
+#include "platform/clipboard.hpp"
 
 namespace platform::headless {
 

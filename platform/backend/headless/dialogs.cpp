@@ -1,9 +1,9 @@
 // Dialogs of the in-memory backend. Nobody can answer a dialog here, so a test queues the
-// answers in the file that QUENDA_TEST_DIALOG_ANSWERS names (core/dialog_test_answers.hpp);
+// answers in the file that QUENDA_TEST_DIALOG_ANSWERS names (headless/test_answer_dialogs.hpp);
 // without it every dialog fails with a text that says so.
 
-#include "core/dialog_test_answers.hpp"
 #include "headless/headless.hpp"
+#include "headless/test_answer_dialogs.hpp"
 
 namespace platform::headless {
 

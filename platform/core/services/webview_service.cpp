@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "core/app_state.hpp"
+#include "platform/call_handoff.hpp"
 #include "services/service_args.hpp"
 #include "services/services_list.hpp"
 #include "services/window_service_json.hpp"
@@ -78,8 +79,9 @@ public:
         if (state.backend->on_loop_thread()) {
             serve(operation, call);
         } else {
-            auto moved = std::make_shared<Call>(std::move(call));
-            state.backend->post([moved, operation] { serve(operation, *moved); });
+            hand_over_call(
+                std::move(call), [&state](Task task) { state.backend->post(std::move(task)); },
+                [operation](Call call) { serve(operation, call); });
         }
         return true;
     }

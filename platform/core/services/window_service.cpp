@@ -21,6 +21,7 @@
 #include <map>
 
 #include "core/app_state.hpp"
+#include "platform/call_handoff.hpp"
 #include "platform/app_builder.hpp"
 #include "services/service_args.hpp"
 #include "services/services_list.hpp"
@@ -243,8 +244,9 @@ public:
             found->second(call);
         } else {
             // The windows belong to the event loop; a call that arrives elsewhere is served there.
-            auto moved = std::make_shared<Call>(std::move(call));
-            state.backend->post([moved, op = found->second] { op(*moved); });
+            hand_over_call(
+                std::move(call), [&state](Task task) { state.backend->post(std::move(task)); },
+                [op = found->second](Call call) { op(call); });
         }
         return true;
     }

@@ -25,4 +25,19 @@ private:
     std::shared_ptr<detail::AppState> state_;
 };
 
+// A reference to the application that does not keep it alive: for what the application holds
+// itself (a resource in its table, a handler it calls) and for threads that must not hold its
+// end up.
+class WeakAppHandle {
+public:
+    WeakAppHandle() = default;
+    explicit WeakAppHandle(const AppHandle& app) : state_(app.shared_state()) {}
+
+    // The application, or an invalid handle once it has gone.
+    AppHandle lock() const { return AppHandle(state_.lock()); }
+
+private:
+    std::weak_ptr<detail::AppState> state_;
+};
+
 }  // namespace platform

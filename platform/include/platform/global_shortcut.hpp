@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "platform/app.hpp"
-#include "platform/plugin.hpp"
 #include "platform/result.hpp"
 
 namespace platform {
@@ -39,11 +38,18 @@ struct ShortcutEvent {
 // Parses a shortcut text; the error says what does not parse.
 Result<Shortcut> parse_shortcut(std::string_view text);
 
-// The plug-in-wide handler: called for every event of every shortcut the plug-in holds.
-using ShortcutHandler = std::function<void(const AppHandle&, const Shortcut&, const ShortcutEvent&)>;
+// System-wide key grabs, on the event-loop thread. The error says why the system refused.
+Status grab_shortcut(const AppHandle& app, const Shortcut& shortcut);
+Status ungrab_shortcut(const AppHandle& app, const Shortcut& shortcut);
 
-// Builds the global-shortcut plug-in with a start-up list of shortcut texts, registered with
-// the system when the plug-in is set up, and its plug-in-wide handler.
-Result<PluginPtr> register_global_shortcut(const std::vector<std::string>& shortcuts, ShortcutHandler handler);
+// Receives every press and release of a grabbed shortcut, on whichever thread the system
+// reports it.
+using ShortcutSink = std::function<void(const Shortcut&, ShortcutState)>;
+// Makes `sink` the one receiver of the grabbed shortcuts, replacing any earlier one.
+void set_shortcut_sink(const AppHandle& app, ShortcutSink sink);
+
+// The global-shortcut plug-in's handler: called for every event of every shortcut the plug-in
+// holds (plugins/plugins.hpp builds the plug-in).
+using ShortcutHandler = std::function<void(const AppHandle&, const Shortcut&, const ShortcutEvent&)>;
 
 }  // namespace platform

@@ -3,20 +3,15 @@
 // entry is the registration: no copy of the switch is kept anywhere else. File work runs on
 // the blocking pool, never on the event loop.
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <memory>
 
 #include "desktop_entry.hpp"
 #include "platform/app_builder.hpp"
+#include "platform/atomic_write.hpp"
+#include "platform/call_handoff.hpp"
 #include "platform/process.hpp"
-#include "platform/runtime.hpp"
 #include "plugins/plugins.hpp"
 
 namespace plugins {
@@ -37,32 +32,15 @@ platform::Result<fs::path> entry_path(const platform::AppHandle& app) {
 // Written to a temporary file beside the entry and renamed over it, so a session starting
 // meanwhile sees the old entry or the new one, never half of one.
 platform::Status write_entry(const fs::path& path, const std::string& text) {
-    std::error_code error;
-    fs::create_directories(path.parent_path(), error);
-    if (error) return platform::make_error("cannot create " + path.parent_path().string() + ": " + error.message());
-    std::string temp = path.string() + ".XXXXXX";
-    int fd = ::mkostemp(temp.data(), O_CLOEXEC);
-    if (fd < 0) return platform::make_error("cannot write " + path.string() + ": " + std::strerror(errno));
-    auto fail = [&](int error_number) -> platform::Status {
-        ::close(fd);
-        ::unlink(temp.c_str());
-        return platform::make_error("cannot write " + path.string() + ": " + std::strerror(error_number));
-    };
-    std::size_t written = 0;
-    while (written < text.size()) {
-        ssize_t n = ::write(fd, text.data() + written, text.size() - written);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) return fail(errno);
-        written += static_cast<std::size_t>(n);
-    }
-    if (::fchmod(fd, 0644) != 0 || ::fsync(fd) != 0) return fail(errno);
-    ::close(fd);
-    if (::rename(temp.c_str(), path.c_str()) != 0) {
-        int saved = errno;
-        ::unlink(temp.c_str());
-        return platform::make_error("cannot write " + path.string() + ": " + std::strerror(saved));
-    }
-    return platform::Status::success();
+    platform::AtomicWrite how;
+    how.temporary_name = path.filename().string() + ".XXXXXX";
+    how.mode = 0644;
+    how.create_folder = true;
+    auto failure = platform::write_file_atomically(path, text, how);
+    if (!failure) return platform::Status::success();
+    if (failure->step == platform::WriteFailure::Step::create_folder)
+        return platform::make_error("cannot create " + path.parent_path().string() + ": " + failure->error.message());
+    return platform::make_error("cannot write " + path.string() + ": " + failure->error.message());
 }
 
 platform::Result<bool> entry_enabled(const fs::path& path) {
@@ -82,29 +60,28 @@ public:
 
     bool handle_call(const std::string& operation, platform::Call& call) override {
         if (operation != "enable" && operation != "disable" && operation != "is_enabled") return false;
-        auto held = std::make_shared<platform::Call>(std::move(call));
-        platform::spawn_blocking_task([held, operation, extra_args = extra_args_] {
-            auto app = held->app();
+        platform::answer_from_blocking_pool(std::move(call), [operation, extra_args = extra_args_](const platform::Call& call)
+                                                -> platform::Result<platform::Json> {
+            auto app = call.app();
             auto path = entry_path(app);
-            if (!path) return platform::reject_call(std::move(*held), path.error());
+            if (!path) return platform::make_error(path.error());
             if (operation == "is_enabled") {
                 auto enabled = entry_enabled(*path);
-                if (!enabled) return platform::reject_call(std::move(*held), enabled.error());
-                return platform::resolve_call(std::move(*held), *enabled);
+                if (!enabled) return platform::make_error(enabled.error());
+                return platform::Json(*enabled);
             }
             if (operation == "enable") {
                 auto program = platform::program_path();
-                if (program.empty())
-                    return platform::reject_call(std::move(*held), "cannot tell which program to start at login");
+                if (program.empty()) return platform::make_error("cannot tell which program to start at login");
                 auto text = autostart_entry_text(platform::app_context(app).config.product_name, program, extra_args);
                 auto written = write_entry(*path, text);
-                if (!written) return platform::reject_call(std::move(*held), written.error());
-                return platform::resolve_call(std::move(*held), nullptr);
+                if (!written) return platform::make_error(written.error());
+                return platform::Json(nullptr);
             }
             std::error_code error;
             fs::remove(*path, error);
-            if (error) return platform::reject_call(std::move(*held), "cannot remove " + path->string() + ": " + error.message());
-            platform::resolve_call(std::move(*held), nullptr);
+            if (error) return platform::make_error("cannot remove " + path->string() + ": " + error.message());
+            return platform::Json(nullptr);
         });
         return true;
     }

@@ -1,7 +1,7 @@
 #include "clipboard_image.hpp"
 
-#include "../fs/call_values.hpp"
 #include "platform/base64.hpp"
+#include "shared/call_values.hpp"
 
 namespace plugins::clipboard {
 

@@ -3,8 +3,8 @@
 // Base64 text (8-bit red, green, blue, alpha; rows top first, no padding), so a call stays one
 // JSON value.
 
-#include "core/clipboard.hpp"
 #include "platform/call.hpp"
+#include "platform/clipboard.hpp"
 #include "platform/json.hpp"
 
 namespace plugins::clipboard {

@@ -11,11 +11,12 @@
 #include <algorithm>
 #include <memory>
 
-#include "../fs/call_values.hpp"
 #include "clipboard_image.hpp"
-#include "core/app_state.hpp"
+#include "platform/call_handoff.hpp"
+#include "platform/clipboard.hpp"
 #include "platform/utf8.hpp"
 #include "plugins/plugins.hpp"
+#include "shared/call_values.hpp"
 
 namespace plugins {
 
@@ -33,7 +34,7 @@ public:
         static const char* const operations[] = {"write_text", "write_html", "write_image",
                                                  "clear",      "read_text",  "read_image"};
         if (std::find(std::begin(operations), std::end(operations), operation) == std::end(operations)) return false;
-        auto* clipboard = call.app().state().backend->clipboard();
+        auto* clipboard = platform::clipboard(call.app());
         if (!clipboard) {
             platform::reject_call(std::move(call), "the clipboard is not available on this system");
             return true;
@@ -41,22 +42,17 @@ public:
         if (operation == "write_text") write_text(call, *clipboard);
         else if (operation == "write_html") write_html(call, *clipboard);
         else if (operation == "write_image") write_image(call, *clipboard);
-        else if (operation == "clear") answer(std::move(call), clipboard->clear());
+        else if (operation == "clear") platform::answer_call(std::move(call), clipboard->clear());
         else if (operation == "read_text") read_text(call, *clipboard);
         else read_image(call, *clipboard);
         return true;
     }
 
 private:
-    static void answer(Call call, const platform::Status& status) {
-        if (status) platform::resolve_call(std::move(call), nullptr);
-        else platform::reject_call(std::move(call), status.error());
-    }
-
     static void write_text(Call& call, platform::Clipboard& clipboard) {
         auto text = platform::value_or_reject(call, platform::read_call_arg<std::string>(call, "text"));
         if (!text) return;
-        answer(std::move(call), clipboard.write_text(*text));
+        platform::answer_call(std::move(call), clipboard.write_text(*text));
     }
 
     static void write_html(Call& call, platform::Clipboard& clipboard) {
@@ -70,32 +66,32 @@ private:
                 if (!alt_text) return;
             }
         }
-        answer(std::move(call), clipboard.write_html(*html, alt_text));
+        platform::answer_call(std::move(call), clipboard.write_html(*html, alt_text));
     }
 
     static void write_image(Call& call, platform::Clipboard& clipboard) {
         auto image = platform::value_or_reject(
             call, platform::read_call_arg_with<platform::ClipboardImage>(call, "image", clipboard::image_from_json));
         if (!image) return;
-        answer(std::move(call), clipboard.write_image(*image));
+        platform::answer_call(std::move(call), clipboard.write_image(*image));
     }
 
     static void read_text(Call& call, platform::Clipboard& clipboard) {
-        auto held = std::make_shared<Call>(std::move(call));
-        clipboard.read_text([held](platform::Result<std::optional<std::string>> text) {
-            if (!text) platform::reject_call(std::move(*held), text.error());
-            else if (!*text) platform::resolve_call(std::move(*held), nullptr);
+        auto reply = platform::answer_later(std::move(call));
+        clipboard.read_text([reply](platform::Result<std::optional<std::string>> text) {
+            if (!text) reply(platform::make_error(text.error()));
+            else if (!*text) reply(Json(nullptr));
             // Another program may have put bytes that are not UTF-8 there; the answer must be JSON.
-            else platform::resolve_call(std::move(*held), platform::to_well_formed_utf8(**text));
+            else reply(Json(platform::to_well_formed_utf8(**text)));
         });
     }
 
     static void read_image(Call& call, platform::Clipboard& clipboard) {
-        auto held = std::make_shared<Call>(std::move(call));
-        clipboard.read_image([held](platform::Result<std::optional<platform::ClipboardImage>> image) {
-            if (!image) platform::reject_call(std::move(*held), image.error());
-            else if (!*image) platform::resolve_call(std::move(*held), nullptr);
-            else platform::resolve_call(std::move(*held), clipboard::image_to_json(**image));
+        auto reply = platform::answer_later(std::move(call));
+        clipboard.read_image([reply](platform::Result<std::optional<platform::ClipboardImage>> image) {
+            if (!image) reply(platform::make_error(image.error()));
+            else if (!*image) reply(Json(nullptr));
+            else reply(clipboard::image_to_json(**image));
         });
     }
 };

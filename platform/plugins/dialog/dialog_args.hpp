@@ -12,8 +12,8 @@
 #include <string>
 #include <variant>
 
-#include "core/dialogs.hpp"
 #include "platform/call.hpp"
+#include "platform/dialogs.hpp"
 
 namespace plugins::dialog {
 

@@ -12,13 +12,13 @@
 #include <cstdio>
 #include <memory>
 
-#include "core/app_state.hpp"
-#include "core/dialogs.hpp"
 #include "dialog_args.hpp"
-#include "platform/paths.hpp"
-#include "remembered_folders.hpp"
+#include "platform/call_handoff.hpp"
+#include "platform/dialogs.hpp"
 #include "platform/file_scope.hpp"
+#include "platform/paths.hpp"
 #include "plugins/plugins.hpp"
+#include "remembered_folders.hpp"
 
 namespace plugins {
 
@@ -77,7 +77,7 @@ public:
 
 private:
     static platform::Dialogs* dialogs_of(Call& call) {
-        auto* dialogs = call.app().state().backend->dialogs();
+        auto* dialogs = platform::dialogs(call.app());
         if (!dialogs) platform::reject_call(std::move(call), "dialogs are not available on this system");
         return dialogs;
     }
@@ -87,10 +87,11 @@ private:
         if (!open) return;
         auto* dialogs = dialogs_of(call);
         if (!dialogs) return;
-        auto held = std::make_shared<Call>(std::move(call));
-        dialogs->pick_files(open->dialog, [held, open = *open](Result<FilePick> picked) {
-            answer_pick(std::move(*held), std::move(picked), open.dialog.directory, open.recursive, open.dialog.multiple,
-                        open.remember);
+        auto app = call.app();
+        auto reply = platform::answer_later(std::move(call));
+        dialogs->pick_files(open->dialog, [reply, app, open = *open](Result<FilePick> picked) {
+            reply(pick_answer(app, std::move(picked), open.dialog.directory, open.recursive, open.dialog.multiple,
+                              open.remember));
         });
     }
 
@@ -108,29 +109,21 @@ private:
         if (!request) return;
         auto* dialogs = dialogs_of(call);
         if (!dialogs) return;
-        auto held = std::make_shared<Call>(std::move(call));
-        dialogs->pick_files(*request, [held](Result<FilePick> picked) {
-            answer_pick(std::move(*held), std::move(picked), false, false, false);
+        auto app = call.app();
+        auto reply = platform::answer_later(std::move(call));
+        dialogs->pick_files(*request, [reply, app](Result<FilePick> picked) {
+            reply(pick_answer(app, std::move(picked), false, false, false));
         });
     }
 
-    static void answer_pick(Call call, Result<FilePick> picked, bool folders, bool recursive, bool as_list,
-                            const std::string& remember = {}) {
-        if (!picked) {
-            platform::reject_call(std::move(call), picked.error());
-            return;
-        }
-        if (!*picked || (*picked)->empty()) {
-            platform::resolve_call(std::move(call), nullptr);
-            return;
-        }
+    static Result<Json> pick_answer(const platform::AppHandle& app, Result<FilePick> picked, bool folders, bool recursive,
+                                    bool as_list, const std::string& remember = {}) {
+        if (!picked) return platform::make_error(picked.error());
+        if (!*picked || (*picked)->empty()) return Json(nullptr);
         const auto& paths = **picked;
-        if (auto granted = grant(call.app(), paths, folders, recursive); !granted) {
-            platform::reject_call(std::move(call), granted.error());
-            return;
-        }
-        if (!remember.empty()) keep_pick(call.app(), {remember, paths.front(), recursive});
-        platform::resolve_call(std::move(call), answer_paths(paths, as_list));
+        if (auto granted = grant(app, paths, folders, recursive); !granted) return platform::make_error(granted.error());
+        if (!remember.empty()) keep_pick(app, {remember, paths.front(), recursive});
+        return answer_paths(paths, as_list);
     }
 
     static void message(Call& call, MessageDialogRequest::Buttons buttons) {
@@ -138,11 +131,11 @@ private:
         if (!request) return;
         auto* dialogs = dialogs_of(call);
         if (!dialogs) return;
-        auto held = std::make_shared<Call>(std::move(call));
-        dialogs->show_message(*request, [held, buttons](Result<bool> chosen) {
-            if (!chosen) platform::reject_call(std::move(*held), chosen.error());
-            else if (buttons == MessageDialogRequest::Buttons::ok) platform::resolve_call(std::move(*held), nullptr);
-            else platform::resolve_call(std::move(*held), *chosen);
+        auto reply = platform::answer_later(std::move(call));
+        dialogs->show_message(*request, [reply, buttons](Result<bool> chosen) {
+            if (!chosen) reply(platform::make_error(chosen.error()));
+            else if (buttons == MessageDialogRequest::Buttons::ok) reply(Json(nullptr));
+            else reply(Json(*chosen));
         });
     }
 };

@@ -4,10 +4,11 @@
 #include <fstream>
 #include <sstream>
 
-#include "../store/store_file.hpp"
+#include "platform/atomic_write.hpp"
 #include "platform/file_scope.hpp"
 #include "platform/json.hpp"
 #include "platform/paths.hpp"
+#include "platform/utf8.hpp"
 
 namespace plugins::dialog {
 
@@ -31,6 +32,24 @@ Json read_list(const fs::path& file) {
     if (!list || !list->is_object() || !list->contains("folders") || !(*list)["folders"].is_object())
         return Json::object();
     return (*list)["folders"];
+}
+
+std::string shown(const fs::path& path) { return platform::to_well_formed_utf8(path.string()); }
+
+// Through a temporary beside the list, flushed before it replaces the list, so a crash never
+// leaves half a list; the folder is made when this is the first folder kept.
+platform::Status write_list(const fs::path& file, const std::string& text) {
+    platform::AtomicWrite how;
+    how.temporary_name = file.filename().string() + ".tmp-XXXXXX";
+    how.create_folder = true;
+    how.sync_folder = true;
+    auto failure = platform::write_file_atomically(file, text, how);
+    if (!failure) return platform::Status::success();
+    using Step = platform::WriteFailure::Step;
+    const std::string reason = failure->error.message();
+    if (failure->step == Step::create_folder) return platform::make_error("cannot create " + shown(file.parent_path()) + ": " + reason);
+    if (failure->step == Step::create_temporary) return platform::make_error("cannot save " + shown(file) + ": " + reason);
+    return platform::make_error("cannot save " + shown(file) + ": " + platform::step_name(failure->step) + ": " + reason);
 }
 
 }  // namespace
@@ -67,7 +86,7 @@ platform::Status remember_folder(const fs::path& file, const RememberedFolder& f
         if (kept.name != folder.name) folders[kept.name] = {{"path", kept.folder.string()}, {"recursive", kept.recursive}};
     if (folders.size() >= most_folders) return platform::make_error("too many remembered folders");
     folders[folder.name] = {{"path", folder.folder.string()}, {"recursive", folder.recursive}};
-    return store::write_file_atomically(file, Json{{"folders", folders}}.dump(2));
+    return write_list(file, Json{{"folders", folders}}.dump(2));
 }
 
 void admit_remembered_folders(const platform::AppHandle& app) {

@@ -11,10 +11,10 @@
 #include <map>
 #include <sstream>
 
-#include "call_values.hpp"
 #include "fs_paths.hpp"
 #include "platform/base64.hpp"
 #include "platform/utf8.hpp"
+#include "shared/call_values.hpp"
 
 namespace plugins::files {
 

@@ -1,9 +1,9 @@
 #include "fs_paths.hpp"
 
-#include "call_values.hpp"
 #include "platform/file_scope.hpp"
 #include "platform/paths.hpp"
 #include "platform/utf8.hpp"
+#include "shared/call_values.hpp"
 
 namespace plugins::files {
 

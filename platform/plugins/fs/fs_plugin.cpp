@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "fs_operations.hpp"
-#include "platform/runtime.hpp"
+#include "platform/call_handoff.hpp"
 #include "plugins/plugins.hpp"
 
 namespace plugins {
@@ -24,12 +24,7 @@ public:
         }
         auto run = files::find_operation(operation);
         if (!run) return false;
-        auto pending = std::make_shared<platform::Call>(std::move(call));
-        platform::spawn_blocking_task([run, pending] {
-            auto answer = run(*pending);
-            if (answer) resolve_call(std::move(*pending), std::move(*answer));
-            else reject_call(std::move(*pending), answer.error());
-        });
+        platform::answer_from_blocking_pool(std::move(call), run);
         return true;
     }
 };

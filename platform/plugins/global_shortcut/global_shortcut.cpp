@@ -14,11 +14,11 @@
 #include <optional>
 #include <set>
 
-#include "core/app_state.hpp"
-#include "core/loop.hpp"
 #include "platform/events.hpp"
 #include "platform/global_shortcut.hpp"
+#include "platform/loop.hpp"
 #include "platform/webview.hpp"
+#include "plugins/plugins.hpp"
 #include "shortcut_args.hpp"
 
 namespace platform {
@@ -71,32 +71,30 @@ public:
     std::string name() const override { return "global-shortcut"; }
 
     Status initialize(const AppHandle& app) override {
-        auto& state = app.state();
         // A combination that another program holds is reported and skipped, so a busy key
         // never keeps the application from starting.
         for (const auto& entry : startup_) {
             std::lock_guard lock(mutex_);
             if (find_held(entry.shortcut.id()) != held_.end()) continue;  // listed twice
-            if (auto grabbed = state.backend->grab_shortcut(entry.shortcut); !grabbed) {
+            if (auto grabbed = grab_shortcut(app, entry.shortcut); !grabbed) {
                 report_failure("could not register " + entry.shortcut.text() + ": " + grabbed.error());
                 continue;
             }
             held_.push_back({entry.shortcut, entry.text, std::nullopt});
         }
-        // The sink lives in the application state; it reaches back through weak references so
-        // that neither keeps the other alive.
-        std::weak_ptr<detail::AppState> weak_app = app.shared_state();
+        // The sink lives in the application; it reaches back through weak references so that
+        // neither keeps the other alive.
+        WeakAppHandle weak_app(app);
         std::weak_ptr<GlobalShortcutPlugin> weak_self = shared_from_this();
-        std::lock_guard lock(state.shortcut_mutex);
-        state.shortcut_sink = [weak_app, weak_self](const Shortcut& shortcut, ShortcutState key_state) {
-            auto app_state = weak_app.lock();
-            if (!app_state) return;
-            detail::post_to_loop(*app_state, [weak_app, weak_self, shortcut, key_state] {
+        set_shortcut_sink(app, [weak_app, weak_self](const Shortcut& shortcut, ShortcutState key_state) {
+            auto running = weak_app.lock();
+            if (!running.valid()) return;
+            run_on_loop(running, [weak_app, weak_self, shortcut, key_state] {
                 auto self = weak_self.lock();
-                auto app_state = weak_app.lock();
-                if (self && app_state) self->deliver(AppHandle(app_state), shortcut, key_state);
+                auto running = weak_app.lock();
+                if (self && running.valid()) self->deliver(running, shortcut, key_state);
             });
-        };
+        });
         return Status::success();
     }
 
@@ -118,7 +116,7 @@ private:
         auto parsed = parse_all(std::get<std::vector<std::string>>(texts));
         if (!parsed) return reject_call(std::move(call), parsed.error());
         PageChannel page{call.source().webview_label, std::get<std::string>(channel)};
-        if (auto held = hold(call.app().state(), *parsed, page); !held) return reject_call(std::move(call), held.error());
+        if (auto held = hold(call.app(), *parsed, page); !held) return reject_call(std::move(call), held.error());
         resolve_call(std::move(call), nullptr);
     }
 
@@ -127,15 +125,14 @@ private:
         if (auto* error = std::get_if<ArgError>(&texts)) return reject_call(std::move(call), error->text());
         auto parsed = parse_all(std::get<std::vector<std::string>>(texts));
         if (!parsed) return reject_call(std::move(call), parsed.error());
-        if (auto released = release(call.app().state(), *parsed); !released)
+        if (auto released = release(call.app(), *parsed); !released)
             return reject_call(std::move(call), released.error());
         resolve_call(std::move(call), nullptr);
     }
 
     void serve_unregister_all(Call& call) {
-        auto& state = call.app().state();
         std::lock_guard lock(mutex_);
-        for (const auto& entry : held_) ungrab(state, entry.shortcut);
+        for (const auto& entry : held_) ungrab(call.app(), entry.shortcut);
         held_.clear();
         resolve_call(std::move(call), nullptr);
     }
@@ -159,7 +156,7 @@ private:
 
     // Grabs every shortcut of the list, or none: a combination held already (by this program,
     // also earlier in the same list) or refused by the system undoes the grabs made so far.
-    Status hold(detail::AppState& state, const std::vector<ParsedText>& list, const PageChannel& page) {
+    Status hold(const AppHandle& app, const std::vector<ParsedText>& list, const PageChannel& page) {
         std::lock_guard lock(mutex_);
         std::size_t before = held_.size();
         std::optional<std::string> failure;
@@ -168,20 +165,20 @@ private:
                 failure = "shortcut `" + entry.text + "` is already registered";
                 break;
             }
-            if (auto grabbed = state.backend->grab_shortcut(entry.shortcut); !grabbed) {
+            if (auto grabbed = grab_shortcut(app, entry.shortcut); !grabbed) {
                 failure = "cannot register `" + entry.text + "`: " + grabbed.error();
                 break;
             }
             held_.push_back({entry.shortcut, entry.text, page});
         }
         if (!failure) return Status::success();
-        for (std::size_t i = before; i < held_.size(); ++i) ungrab(state, held_[i].shortcut);
+        for (std::size_t i = before; i < held_.size(); ++i) ungrab(app, held_[i].shortcut);
         held_.resize(before);
         return make_error(*failure);
     }
 
     // Releases every shortcut of the list, or none when one of them is not held.
-    Status release(detail::AppState& state, const std::vector<ParsedText>& list) {
+    Status release(const AppHandle& app, const std::vector<ParsedText>& list) {
         std::lock_guard lock(mutex_);
         for (const auto& entry : list)
             if (find_held(entry.shortcut.id()) == held_.end())
@@ -189,7 +186,7 @@ private:
         for (const auto& entry : list) {
             auto found = find_held(entry.shortcut.id());
             if (found == held_.end()) continue;  // named twice in the list
-            ungrab(state, found->shortcut);
+            ungrab(app, found->shortcut);
             held_.erase(found);
         }
         return Status::success();
@@ -197,8 +194,8 @@ private:
 
     // The plug-in lets go of the shortcut whatever the system answers: a grab that the system
     // no longer knows is gone all the same.
-    static void ungrab(detail::AppState& state, const Shortcut& shortcut) {
-        if (auto ungrabbed = state.backend->ungrab_shortcut(shortcut); !ungrabbed)
+    static void ungrab(const AppHandle& app, const Shortcut& shortcut) {
+        if (auto ungrabbed = ungrab_shortcut(app, shortcut); !ungrabbed)
             report_failure("could not release " + shortcut.text() + ": " + ungrabbed.error());
     }
 
@@ -230,10 +227,15 @@ private:
 
 }  // namespace
 
-Result<PluginPtr> register_global_shortcut(const std::vector<std::string>& shortcuts, ShortcutHandler handler) {
-    auto parsed = parse_all(shortcuts);
-    if (!parsed) return make_error(parsed.error());
-    return PluginPtr(std::make_shared<GlobalShortcutPlugin>(std::move(*parsed), std::move(handler)));
+}  // namespace platform
+
+namespace plugins {
+
+platform::Result<platform::PluginPtr> register_global_shortcut(const std::vector<std::string>& shortcuts,
+                                                               platform::ShortcutHandler handler) {
+    auto parsed = platform::parse_all(shortcuts);
+    if (!parsed) return platform::make_error(parsed.error());
+    return platform::PluginPtr(std::make_shared<platform::GlobalShortcutPlugin>(std::move(*parsed), std::move(handler)));
 }
 
-}  // namespace platform
+}  // namespace plugins

@@ -1,7 +1,7 @@
 #include "shortcut_args.hpp"
 
-#include "../fs/call_values.hpp"
 #include "platform/json.hpp"
+#include "shared/call_values.hpp"
 
 namespace plugins::global_shortcut {
 

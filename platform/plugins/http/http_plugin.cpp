@@ -18,7 +18,6 @@
 #include <memory>
 #include <optional>
 
-#include "../fs/call_values.hpp"
 #include "http_request.hpp"
 #include "http_transfer.hpp"
 #include "platform/app_builder.hpp"
@@ -28,6 +27,7 @@
 #include "platform/url.hpp"
 #include "platform/utf8.hpp"
 #include "plugins/plugins.hpp"
+#include "shared/call_values.hpp"
 
 namespace plugins {
 

@@ -1,8 +1,8 @@
 #include "http_request.hpp"
 
-#include "../fs/call_values.hpp"
 #include "platform/base64.hpp"
 #include "platform/utf8.hpp"
+#include "shared/call_values.hpp"
 
 namespace plugins::http {
 
@@ -144,7 +144,7 @@ void HttpRequest::failed(std::string message) {
 void HttpRequest::forget() {
     // Removing it from the table calls close(), which finds the request cancelled or finished
     // and does nothing more.
-    if (auto app = app_.lock()) platform::resource_table(platform::AppHandle(app)).close(rid_);
+    if (auto app = app_.lock(); app.valid()) platform::resource_table(app).close(rid_);
 }
 
 }  // namespace plugins::http

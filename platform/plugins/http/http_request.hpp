@@ -51,7 +51,7 @@ struct ResponseHead {
 
 class HttpRequest : public platform::Resource {
 public:
-    HttpRequest(const platform::AppHandle& app, RequestSpec spec) : app_(app.shared_state()), spec_(std::move(spec)) {}
+    HttpRequest(const platform::AppHandle& app, RequestSpec spec) : app_(app), spec_(std::move(spec)) {}
     // The id under which the resource table holds it; set once, right after it is added.
     void set_rid(platform::ResourceId rid) { rid_ = rid; }
 
@@ -81,7 +81,7 @@ private:
 
     // Weak: the application's resource table holds the request, which must not keep the
     // application alive in turn.
-    std::weak_ptr<platform::detail::AppState> app_;
+    platform::WeakAppHandle app_;
     platform::ResourceId rid_ = 0;
     RequestSpec spec_;
     std::atomic<bool> cancelled_{false};

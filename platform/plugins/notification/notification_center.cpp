@@ -25,7 +25,7 @@ NotificationCenter::~NotificationCenter() {
 
 void NotificationCenter::attach(const platform::AppHandle& app) {
     std::lock_guard lock(mutex_);
-    app_ = app.shared_state();
+    app_ = platform::WeakAppHandle(app);
     const std::string& product = platform::app_context(app).config.product_name;
     if (!product.empty()) app_name_ = product;
 }
@@ -144,7 +144,7 @@ void NotificationCenter::action_invoked(std::uint32_t service_id, const std::str
 
 void NotificationCenter::tell_listeners(const std::string& event, const Owner& owner, const Json& payload) {
     std::vector<std::string> targets;
-    std::weak_ptr<platform::detail::AppState> app;
+    platform::WeakAppHandle app;
     {
         std::lock_guard lock(mutex_);
         app = app_;
@@ -158,10 +158,9 @@ void NotificationCenter::tell_listeners(const std::string& event, const Owner& o
     // application, whose end stops that very thread.
     std::string name = event == action_event ? action_event_name : shown_event_name;
     platform::spawn_task([app, targets = std::move(targets), name = std::move(name), payload] {
-        auto state = app.lock();
-        if (!state) return;
-        platform::AppHandle handle(state);
-        for (const auto& target : targets) (void)platform::emit_event_to(handle, target, name, payload);
+        auto running = app.lock();
+        if (!running.valid()) return;
+        for (const auto& target : targets) (void)platform::emit_event_to(running, target, name, payload);
     });
 }
 

@@ -64,7 +64,7 @@ private:
     IconFolder icons_;
 
     mutable std::mutex mutex_;  // the two fields below
-    std::weak_ptr<platform::detail::AppState> app_;
+    platform::WeakAppHandle app_;
     std::string app_name_ = "Quenda";
     struct Listener {
         Owner owner;

@@ -28,7 +28,7 @@
 #include "call_limits.hpp"
 #include "notification_center.hpp"
 #include "page_script.hpp"
-#include "platform/runtime.hpp"
+#include "platform/call_handoff.hpp"
 #include "plugins/plugins.hpp"
 
 namespace plugins {
@@ -170,12 +170,10 @@ private:
         std::string webview = call.source().webview_label;
         if (!limits_->begin_waiting(webview))
             return reject(call, "too many notification calls from this page are waiting for the notification service");
-        auto held = std::make_shared<Call>(std::move(call));
-        platform::spawn_blocking_task([held, work = std::move(work), limits = limits_, webview]() mutable {
+        platform::answer_from_blocking_pool(std::move(call), [work = std::move(work), limits = limits_, webview](const Call&) {
             platform::Result<Json> result = work();
             limits->end_waiting(webview);
-            if (result) platform::resolve_call(std::move(*held), std::move(*result));
-            else platform::reject_call(std::move(*held), result.error());
+            return result;
         });
         return true;
     }

@@ -13,7 +13,7 @@
 #include <thread>
 
 #include "open_address.hpp"
-#include "platform/runtime.hpp"
+#include "platform/call_handoff.hpp"
 #include "plugins/plugins.hpp"
 
 extern char** environ;
@@ -82,10 +82,10 @@ public:
             platform::reject_call(std::move(call), address.error());
             return true;
         }
-        auto held = std::make_shared<platform::Call>(std::move(call));
-        platform::spawn_blocking_task([held, address = std::move(*address)]() mutable {
-            open_with_xdg_open(std::move(*held), std::move(address));
-        });
+        platform::hand_over_call(std::move(call), platform::spawn_blocking_task,
+                                 [address = std::move(*address)](platform::Call call) {
+                                     open_with_xdg_open(std::move(call), address);
+                                 });
         return true;
     }
 };

@@ -15,7 +15,6 @@
 #include <fstream>
 #include <iterator>
 
-#include "core/app_state.hpp"
 #include "hand_off.hpp"
 #include "platform/app_builder.hpp"
 #include "plugins/plugins.hpp"

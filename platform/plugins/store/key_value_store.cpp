@@ -78,7 +78,7 @@ platform::Status KeyValueStore::save() {
     // Text that is not valid UTF-8 cannot reach a store through the bridge, but a replacement
     // character is better than a failed save should one ever do so.
     std::string text = snapshot.dump(2, ' ', false, Json::error_handler_t::replace);
-    return write_file_atomically(file_, text);
+    return save_store_file(file_, text);
 }
 
 }  // namespace plugins::store

@@ -1,6 +1,5 @@
 #include "store_file.hpp"
 
-#include <fcntl.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -15,7 +14,7 @@
 #include <limits>
 #include <sstream>
 
-#include "../fs/call_values.hpp"
+#include "platform/atomic_write.hpp"
 #include "platform/utf8.hpp"
 
 namespace plugins::store {
@@ -111,48 +110,19 @@ LoadedStore load_store_file(const fs::path& file) {
     return loaded;
 }
 
-platform::Status write_file_atomically(const fs::path& file, const std::string& text) {
+platform::Status save_store_file(const fs::path& file, const std::string& text) {
     static std::atomic<unsigned> counter{0};
-    fs::path folder = file.parent_path();
-    std::error_code error;
-    fs::create_directories(folder, error);
-    if (error) return platform::make_error("cannot create " + shown(folder) + ": " + error.message());
-
-    fs::path temporary = folder / (temporary_prefix(file) + std::to_string(::getpid()) + "-" +
-                                   std::to_string(counter.fetch_add(1)));
-    auto fail = [&](const std::string& step, int number) -> platform::Status {
-        ::unlink(temporary.c_str());
-        return platform::make_error("cannot save " + shown(file) + ": " + step + ": " + errno_text(number));
-    };
-
-    int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (fd < 0) return platform::make_error("cannot save " + shown(file) + ": " + errno_text(errno));
-    std::size_t written = 0;
-    while (written < text.size()) {
-        ssize_t n = ::write(fd, text.data() + written, text.size() - written);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            int number = errno;
-            ::close(fd);
-            return fail("write", number);
-        }
-        written += static_cast<std::size_t>(n);
-    }
-    if (::fsync(fd) != 0) {
-        int number = errno;
-        ::close(fd);
-        return fail("flush", number);
-    }
-    if (::close(fd) != 0) return fail("close", errno);
-    if (::rename(temporary.c_str(), file.c_str()) != 0) return fail("rename", errno);
-
-    // The rename is durable only once the folder itself is on disk.
-    int folder_fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (folder_fd >= 0) {
-        ::fsync(folder_fd);
-        ::close(folder_fd);
-    }
-    return platform::Status::success();
+    platform::AtomicWrite how;
+    how.temporary_name = temporary_prefix(file) + std::to_string(::getpid()) + "-" + std::to_string(counter.fetch_add(1));
+    how.create_folder = true;
+    how.sync_folder = true;
+    auto failure = platform::write_file_atomically(file, text, how);
+    if (!failure) return platform::Status::success();
+    using Step = platform::WriteFailure::Step;
+    const std::string reason = failure->error.message();
+    if (failure->step == Step::create_folder) return platform::make_error("cannot create " + shown(file.parent_path()) + ": " + reason);
+    if (failure->step == Step::create_temporary) return platform::make_error("cannot save " + shown(file) + ": " + reason);
+    return platform::make_error("cannot save " + shown(file) + ": " + platform::step_name(failure->step) + ": " + reason);
 }
 
 }  // namespace plugins::store

@@ -26,8 +26,8 @@ struct LoadedStore {
 LoadedStore load_store_file(const std::filesystem::path& file);
 
 // Writes `text` to `file` through a temporary file in the same folder ("<name>.tmp-<process
-// id>-<n>"): write, flush to disk, rename over the old file, flush the folder. Creates the
-// folder when it is missing.
-platform::Status write_file_atomically(const std::filesystem::path& file, const std::string& text);
+// id>-<n>"; platform/atomic_write.hpp): write, flush to disk, rename over the old file, flush the
+// folder. Creates the folder when it is missing.
+platform::Status save_store_file(const std::filesystem::path& file, const std::string& text);
 
 }  // namespace plugins::store

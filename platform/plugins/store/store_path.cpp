@@ -1,8 +1,8 @@
 #include "store_path.hpp"
 
-#include "../fs/call_values.hpp"
 #include "platform/paths.hpp"
 #include "platform/utf8.hpp"
+#include "shared/call_values.hpp"
 
 namespace plugins::store {
 

@@ -9,15 +9,15 @@
 #include <optional>
 #include <vector>
 
-#include "../fs/call_values.hpp"
 #include "executable_replace.hpp"
 #include "package_signature.hpp"
 #include "platform/app_builder.hpp"
+#include "platform/call_handoff.hpp"
 #include "platform/events.hpp"
 #include "platform/process.hpp"
 #include "platform/resources.hpp"
-#include "platform/runtime.hpp"
 #include "plugins/plugins.hpp"
+#include "shared/call_values.hpp"
 #include "update_manifest.hpp"
 #include "update_transfer.hpp"
 
@@ -38,10 +38,6 @@ public:
     bool busy = false;                                  // a download or install is under way
     std::optional<std::vector<std::uint8_t>> verified;  // the package, once its signature verified
 };
-
-using HeldCall = std::shared_ptr<platform::Call>;
-
-HeldCall hold(platform::Call& call) { return std::make_shared<platform::Call>(std::move(call)); }
 
 platform::Conversion<platform::ResourceId> resource_id(const platform::Json& value) {
     if (value.is_number_integer() && value.get<std::int64_t>() >= 0 &&
@@ -172,12 +168,8 @@ public:
 
     bool handle_call(const std::string& operation, platform::Call& call) override {
         if (operation == "check") {
-            auto held = hold(call);
-            platform::spawn_blocking_task([held] {
-                auto answer = check_for_update(held->app());
-                if (!answer) return platform::reject_call(std::move(*held), answer.error());
-                platform::resolve_call(std::move(*held), std::move(*answer));
-            });
+            platform::answer_from_blocking_pool(std::move(call),
+                                                [](const platform::Call& call) { return check_for_update(call.app()); });
             return true;
         }
         bool downloads = operation == "download" || operation == "download_and_install";
@@ -207,18 +199,14 @@ public:
             update->busy = true;
         }
         ProgressChannel progress(call.app(), call.source().webview_label, std::move(channel));
-        auto held = hold(call);
-        platform::spawn_blocking_task([held, update, progress, downloads, installs, target = target()] {
-            auto app = held->app();
+        platform::answer_from_blocking_pool(std::move(call), [update, progress, downloads, installs, target = target()](
+                                                                 const platform::Call& call) {
             platform::Status status = platform::Status::success();
-            if (downloads) status = download_update(*update, app, progress);
+            if (downloads) status = download_update(*update, call.app(), progress);
             if (status && installs) status = install_update(*update, target);
-            {
-                std::lock_guard lock(update->mutex);
-                update->busy = false;
-            }
-            if (!status) return platform::reject_call(std::move(*held), status.error());
-            platform::resolve_call(std::move(*held), nullptr);
+            std::lock_guard lock(update->mutex);
+            update->busy = false;
+            return status;
         });
         return true;
     }

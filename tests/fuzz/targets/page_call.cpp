@@ -26,7 +26,7 @@ platform::headless::TestApp::Options options() {
     platform::headless::TestApp::Options made;
     made.command_handler = quenda::dispatch_command;
     made.plugins = {plugins::clipboard_plugin(), plugins::os_plugin(), plugins::window_decoration_plugin()};
-    if (auto shortcuts = platform::register_global_shortcut({}, nullptr)) made.plugins.push_back(*shortcuts);
+    if (auto shortcuts = plugins::register_global_shortcut({}, nullptr)) made.plugins.push_back(*shortcuts);
     return made;
 }
 

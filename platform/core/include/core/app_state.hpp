@@ -41,9 +41,9 @@ struct AppState {
     std::mutex input_mutex;
     InputCallback input_callback;
 
-    // Handlers of system-wide shortcut events (the global-shortcut plug-in installs one).
+    // The receiver of system-wide shortcut events (the global-shortcut plug-in installs one).
     std::mutex shortcut_mutex;
-    std::function<void(const Shortcut&, ShortcutState)> shortcut_sink;
+    ShortcutSink shortcut_sink;
 
     // Set when something asked the application to end before its loop ran (a second start
     // handed over by the single-instance plug-in, for example).
@@ -52,6 +52,10 @@ struct AppState {
     bool loop_running = false;
 
     ResourceTable resources;
+
+    // Dialogs that take the backend's place for the whole run, when the builder was given some
+    // (a test host that answers them from a file); platform::dialogs gives these first.
+    std::shared_ptr<Dialogs> dialogs;
 
     // The file scope, made on first use (platform/file_scope.hpp).
     std::once_flag file_scope_once;

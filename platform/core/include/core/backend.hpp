@@ -22,11 +22,11 @@ struct AppState;
 }
 
 // Parts of a backend that the framework services and some plug-ins use; each is declared in a
-// header of its own (core/<name>.hpp). A backend without one answers null and the operations
-// that need it are refused with a clear text.
+// header of its own. A backend without one answers null and the operations that need it are
+// refused with a clear text.
 class WindowControls;  // core/window_controls.hpp: the window service's operations
-class Dialogs;         // core/dialogs.hpp: file and message dialogs
-class Clipboard;       // core/clipboard.hpp: the system clipboard
+class Dialogs;         // platform/dialogs.hpp: file and message dialogs
+class Clipboard;       // platform/clipboard.hpp: the system clipboard
 class TrayMenus;       // core/tray_menus.hpp: tray icons and menus
 
 // An event on its way to the pages.

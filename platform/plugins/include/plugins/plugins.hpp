@@ -1,14 +1,15 @@
 #pragma once
 // The plug-ins of the platform, one factory each. The application registers the ones it wants,
-// in its own order; the global-shortcut plug-in is built with register_global_shortcut
-// (platform/global_shortcut.hpp).
+// in its own order.
 
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "platform/app.hpp"
+#include "platform/global_shortcut.hpp"
 #include "platform/plugin.hpp"
+#include "platform/result.hpp"
 
 namespace plugins {
 
@@ -32,5 +33,10 @@ platform::PluginPtr fs_plugin();
 platform::PluginPtr shell_plugin();
 platform::PluginPtr store_plugin();
 platform::PluginPtr window_decoration_plugin();
+
+// Builds the global-shortcut plug-in with a start-up list of shortcut texts, registered with
+// the system when the plug-in is set up, and its plug-in-wide handler.
+platform::Result<platform::PluginPtr> register_global_shortcut(const std::vector<std::string>& shortcuts,
+                                                               platform::ShortcutHandler handler);
 
 }  // namespace plugins

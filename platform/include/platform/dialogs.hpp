@@ -1,5 +1,5 @@
 #pragma once
-// File and message dialogs, as a backend shows them. Methods are called on the event-loop
+// File and message dialogs, as the backend shows them. Methods are called on the event-loop
 // thread and return at once: a dialog never blocks the loop. The answer comes later, also on
 // the event-loop thread, exactly once (a dialog that goes away without a choice answers
 // "nothing picked" or false).
@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/app.hpp"
 #include "platform/result.hpp"
 
 namespace platform {
@@ -62,5 +63,8 @@ public:
     virtual void pick_files(const FileDialogRequest& request, FilePickAnswer answer) = 0;
     virtual void show_message(const MessageDialogRequest& request, MessageAnswer answer) = 0;
 };
+
+// The application's dialogs, or null when this system has none. On the event-loop thread.
+Dialogs* dialogs(const AppHandle& app);
 
 }  // namespace platform

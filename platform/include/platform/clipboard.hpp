@@ -1,5 +1,5 @@
 #pragma once
-// The system clipboard, as a backend reaches it. Methods are called on the event-loop thread.
+// The system clipboard, as the backend reaches it. Methods are called on the event-loop thread.
 // Writes take effect at once; reads may have to ask the program that owns the clipboard, so
 // they answer later (on the event-loop thread, exactly once) and never block the loop.
 
@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/app.hpp"
 #include "platform/result.hpp"
 
 namespace platform {
@@ -37,5 +38,8 @@ public:
     virtual void read_text(ClipboardTextAnswer answer) = 0;
     virtual void read_image(ClipboardImageAnswer answer) = 0;
 };
+
+// The system clipboard, or null when this system offers none. On the event-loop thread.
+Clipboard* clipboard(const AppHandle& app);
 
 }  // namespace platform

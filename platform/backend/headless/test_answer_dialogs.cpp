@@ -1,12 +1,13 @@
-// Dialogs answered from a test's queue of answers (core/dialog_test_answers.hpp).
+// Dialogs answered from a test's queue of answers (headless/test_answer_dialogs.hpp).
 
-#include "core/dialog_test_answers.hpp"
+#include "headless/test_answer_dialogs.hpp"
 
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <system_error>
 
+#include "platform/atomic_write.hpp"
 #include "platform/json.hpp"
 
 namespace platform {
@@ -69,17 +70,14 @@ Result<Json> read_queue(const fs::path& file) {
 
 Status write_queue(const fs::path& file, const Json& queue) {
     // Whole or not at all: a test that reads the file meanwhile never sees half a list.
-    fs::path temporary = file;
-    temporary += ".writing";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out << queue.dump(2);
-        if (!out) return make_error("cannot write the test dialog answers to " + temporary.string());
-    }
-    std::error_code ec;
-    fs::rename(temporary, file, ec);
-    if (ec) return make_error("cannot replace " + file.string() + ": " + ec.message());
-    return Status::success();
+    AtomicWrite how;
+    how.temporary_name = file.filename().string() + ".writing-XXXXXX";
+    auto failure = write_file_atomically(file, queue.dump(2), how);
+    if (!failure) return Status::success();
+    if (failure->step == WriteFailure::Step::rename)
+        return make_error("cannot replace " + file.string() + ": " + failure->error.message());
+    fs::path temporary = failure->temporary.empty() ? fs::path(file.string() + ".writing") : failure->temporary;
+    return make_error("cannot write the test dialog answers to " + temporary.string());
 }
 
 void record_request(const fs::path& file, const Json& request) {

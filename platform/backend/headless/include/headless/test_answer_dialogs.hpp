@@ -1,9 +1,10 @@
 #pragma once
-// Dialogs answered by a test instead of a person. FOR TESTS ONLY.
+// Dialogs answered by a test instead of a person. FOR TESTS ONLY: the program never answers
+// dialogs this way.
 //
-// When the environment variable QUENDA_TEST_DIALOG_ANSWERS names a file, every backend (the
-// desktop one included) answers its file and message dialogs from that file and shows no
-// dialog at all. The file holds a JSON list of queued answers; each dialog takes the first
+// When the environment variable QUENDA_TEST_DIALOG_ANSWERS names a file, the in-memory backend
+// and the desktop tests' host (e2e/desktop/host/e2e_host.cpp) answer their file and message
+// dialogs from that file and show no dialog at all. The file holds a JSON list of queued answers; each dialog takes the first
 // one, which must name the same kind of dialog, and the rest is written back:
 //
 //   [{"dialog": "open", "answer": ["/home/me/Documents/board.json"]},
@@ -24,7 +25,7 @@
 #include <functional>
 #include <optional>
 
-#include "core/dialogs.hpp"
+#include "platform/dialogs.hpp"
 
 namespace platform {
 
