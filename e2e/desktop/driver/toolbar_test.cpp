@@ -104,8 +104,8 @@ protected:
     }
     // Moves the open opacity panel's slider by `steps` presses of the key, as the keyboard does.
     void move_slider(const std::string& toolbar, const std::string& key, int key_code, int steps) {
-        ASSERT_TRUE(until(toolbar, "return !!document.querySelector('.ant-slider-handle');"));
-        page(toolbar, "const handle = document.querySelector('.ant-slider-handle');"
+        ASSERT_TRUE(until(toolbar, "return !!document.querySelector('.toolbar-slider input');"));
+        page(toolbar, "const handle = document.querySelector('.toolbar-slider input');"
                       "for (let step = 0; step < " + std::to_string(steps) + "; step++) {"
                       "  handle.dispatchEvent(new KeyboardEvent('keydown', { key: '" + key + "', keyCode: " +
                           std::to_string(key_code) + ", bubbles: true }));"
