@@ -20,3 +20,16 @@ export function debounce<A extends unknown[]>(action: (...args: A) => void, wait
   };
   return debounced;
 }
+
+// A leading-edge debounce: a call runs at once unless the previous call came less than `wait`
+// milliseconds before it, in which case it is dropped (a steady stream of calls thus runs only
+// its first until it pauses); no trailing call is ever made.
+export function leadingDebounce<A extends unknown[]>(action: (...args: A) => void, wait: number): (...args: A) => void {
+  let previous = Number.NEGATIVE_INFINITY;
+  return (...args: A) => {
+    const now = Date.now();
+    const quiet = now - previous >= wait;
+    previous = now;
+    if (quiet) action(...args);
+  };
+}

@@ -1,14 +1,9 @@
-// The page's start. The translations are registered and the start-up language chosen before
-// anything renders, so the first paint is already in the user's language; then the interface
-// renders into the entry page's element "root".
-import { createRoot } from 'react-dom/client';
-import { applyStartupLanguage } from '../i18n/i18n';
+// The page's start. Every own page is served this entry page, and its hash route picks what it
+// loads: a webapp window's toolbar page ("/#/toolbar", one per window) only the toolbar, which
+// draws no widget kit and needs neither the router nor the translation tables; any other route
+// the whole interface. The page-wide styles apply to both.
 import './global.css';
-import { App } from './App';
+import { isToolbarRoute } from './pageRoute';
 
-applyStartupLanguage();
-
-const container = document.getElementById('root');
-if (container) {
-  createRoot(container).render(<App />);
-}
+if (isToolbarRoute(window.location.hash)) void import('../toolbar/toolbarMain');
+else void import('./homeMain');

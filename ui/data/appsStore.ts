@@ -6,7 +6,6 @@ import { writeLocalState } from '../app/localState';
 import { logger } from '../app/logger';
 import { storeFile } from '../app/storeFile';
 import { moveGroup, moveTile } from './boardMoves';
-import { loadCatalogue } from './catalogue';
 import { serialise } from './serialise';
 import type { AppsRecord, CategoryOption, Group, Webapp } from './types';
 import { webappWindowLabel } from './windowLabel';
@@ -299,6 +298,12 @@ export async function resetGroups(applied?: AppliedRecord): Promise<AppsRecord> 
     logger.info('【APP】初始化 groups', next);
     return next;
   });
+}
+
+// The catalogue with its built-in copy comes in only when a board is seeded, merged or reset: a
+// toolbar page, which only saves its own webapp, never loads it.
+async function loadCatalogue(): Promise<Group[]> {
+  return (await import('./catalogue')).loadCatalogue();
 }
 
 // How the page loads itself anew (a test stands in for it; jsdom cannot reload).

@@ -8,7 +8,10 @@ import i18next from 'i18next';
 import { initReactI18next } from 'react-i18next';
 import { writeLocalState } from '../app/localState';
 import { tables } from './tables';
+import { reportStartupLanguage, startupLanguage } from './startupLanguage';
 import { languageStorageKey, systemDefaultLanguage } from './systemLanguage';
+
+export { startupLanguage };
 
 const resources = Object.fromEntries(
   Object.entries(tables).map(([code, table]) => [code, { translation: table }]),
@@ -30,25 +33,11 @@ void i18n.use(initReactI18next).init({
   initAsync: false,
 });
 
-// The code the page starts with: the stored choice (JSON text of a code; its quotes removed),
-// or the system default when nothing usable is stored. A code without a table is still used:
-// its lookups fall back to the default language.
-export function startupLanguage(): string {
-  let stored: string | null = null;
-  try {
-    stored = window.localStorage.getItem(languageStorageKey);
-  } catch {
-    stored = null;
-  }
-  const code = (stored ?? '').replace(/"/g, '');
-  return code === '' ? systemDefaultLanguage() : code;
-}
-
 // Switches the page to its start-up language; run once at the page's start.
 export function applyStartupLanguage(): string {
   const code = startupLanguage();
   void i18n.changeLanguage(code);
-  console.log('【变更】lang', code);
+  reportStartupLanguage(code);
   return code;
 }
 

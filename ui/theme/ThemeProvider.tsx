@@ -1,23 +1,17 @@
-// Puts the stored theme on the page: the body attribute `theme-mode` ("dark", or absent for the
-// light theme), which the stylesheets follow, and the widget kit's dark or light palette for
-// every component below. The application component wraps every route in it, so the home screen
-// and the webapp toolbar follow one setting.
+// Puts the stored theme on the page (see useThemeModeAttribute) and gives every component below
+// the widget kit's dark or light palette. The application component wraps every route in it, so
+// the home screen follows the same setting as the webapp toolbars.
 import { ConfigProvider, theme as kitTheme } from 'antd';
-import { useLayoutEffect, useMemo, type ReactNode } from 'react';
-import { useThemeSwitch } from './useThemeSwitch';
+import { useMemo, type ReactNode } from 'react';
+import { useThemeModeAttribute } from './useThemeModeAttribute';
 
-export const themeModeAttribute = 'theme-mode';
+export { themeModeAttribute } from './useThemeModeAttribute';
 
 // The accent of the interface: highlighted menu entries, the busy sign, the wallpaper frame.
 export const accentColour = '#45b787';
 
 export function ThemeProvider({ children }: { children: ReactNode }) {
-  const { isDark } = useThemeSwitch();
-
-  useLayoutEffect(() => {
-    if (isDark) document.body.setAttribute(themeModeAttribute, 'dark');
-    else document.body.removeAttribute(themeModeAttribute);
-  }, [isDark]);
+  const isDark = useThemeModeAttribute();
 
   const config = useMemo(
     () => ({

@@ -1,9 +1,9 @@
 // The auto-refresh period in seconds, and the button that starts or stops the reloads.
-import { InputNumber } from 'antd';
-import { useTranslation } from 'react-i18next';
 import { longestRefreshSeconds, shortestRefreshSeconds } from './autoRefresh';
+import { NumberField } from './NumberField';
 import { ToolbarButton } from './ToolbarButton';
 import { PauseIcon, PlayIcon } from './ToolbarIcons';
+import { useToolbarText } from './toolbarTexts';
 
 export interface RefreshPanelProps {
   seconds: number;
@@ -14,16 +14,15 @@ export interface RefreshPanelProps {
 }
 
 export function RefreshPanel({ seconds, running, onSeconds, onPlay, onPause }: RefreshPanelProps) {
-  const { t } = useTranslation();
+  const second = useToolbarText('second');
   return (
     <div className="toolbar-panel toolbar-refresh">
-      <InputNumber
-        size="small"
+      <NumberField
         min={shortestRefreshSeconds}
         max={longestRefreshSeconds}
         value={seconds === 0 ? null : seconds}
-        suffix={t('second')}
-        onChange={(value) => onSeconds(typeof value === 'number' ? value : null)}
+        suffix={second}
+        onChange={onSeconds}
       />
       {running ? (
         <ToolbarButton label="pause" onClick={onPause}>

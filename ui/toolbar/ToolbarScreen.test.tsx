@@ -159,7 +159,7 @@ describe('toolbar page', () => {
     storeBoard({ ...notes, opacity: 0.8 });
     await start();
     await press('opacity');
-    const handle = container.querySelector<HTMLElement>('.ant-slider-handle')!;
+    const handle = container.querySelector<HTMLElement>('.toolbar-slider input')!;
     await act(async () => void handle.dispatchEvent(new KeyboardEvent('keydown', { key: 'ArrowLeft', keyCode: 37, bubbles: true })));
     await vi.waitFor(() => expect(lastStyleScript()).toBe(opacityScript(0.79)));
     await press('close panel');

@@ -8,7 +8,6 @@ import { logger } from '../app/logger';
 import { useIsWinStyleSetting, useThemeSetting } from '../app/settings';
 import { DragStrip } from '../chrome/DragStrip';
 import { WindowControls } from '../chrome/WindowControls';
-import { useAppsStore } from '../data/useAppsStore';
 import { contentUrl, navigateContent, runInContent } from '../launcher/contentView';
 import { writeText } from '../platform/clipboard';
 import { useEdgeHiding } from '../services/edgeHiding';
@@ -19,6 +18,7 @@ import { NavButtons } from './NavButtons';
 import { OpacityPanel } from './OpacityPanel';
 import { RefreshPanel } from './RefreshPanel';
 import { ToolbarButton } from './ToolbarButton';
+import { toolbarStore as store } from './toolbarStore';
 import { ReturnIcon } from './ToolbarIcons';
 import { useAutoRefresh } from './useAutoRefresh';
 import { useOpacityControl } from './useOpacityControl';
@@ -28,6 +28,7 @@ import { usePositionKeeper } from './usePositionKeeper';
 import { useToolbarFocus } from './useToolbarFocus';
 import { useToolbarWindow } from './useToolbarWindow';
 import './toolbar.css';
+import './panels.css';
 
 type Panel = 'nav' | 'blend' | 'refresh' | null;
 
@@ -36,7 +37,6 @@ export function ToolbarScreen() {
   const toolbar = useToolbarWindow();
   const { windowLabel, contentLabel, webapp } = toolbar;
   const [isWinStyle] = useIsWinStyleSetting();
-  const store = useAppsStore({ needInit: false });
   usePositionKeeper(toolbar, store);
   const refresh = useAutoRefresh(webapp?.label ?? windowLabel, contentLabel);
   const [theme] = useThemeSetting();

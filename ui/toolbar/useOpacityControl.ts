@@ -2,8 +2,8 @@
 // record is rewritten; the slider applies each value at once (a value less than 200 ms after the
 // last one is dropped, the next poll of the page injector brings the latest); closing the panel
 // stores the value.
-import { useDebounceFn } from 'ahooks';
-import { useCallback, useEffect, useRef, useState } from 'react';
+import { useCallback, useEffect, useMemo, useRef, useState } from 'react';
+import { leadingDebounce } from '../app/debounce';
 import { logger } from '../app/logger';
 import { applyOpacity } from './liveOpacity';
 import type { AppsStoreOperations } from './toolbarStore';
@@ -19,11 +19,7 @@ export function useOpacityControl(toolbar: ToolbarWindow, store: Pick<AppsStoreO
   const opacityRef = useRef(1);
 
   const apply = useCallback((value: number) => applyOpacity(contentLabel, value), [contentLabel]);
-  const { run: handleOpacity } = useDebounceFn((value: number) => void apply(value).catch(reportFailure), {
-    wait: 200,
-    leading: true,
-    trailing: false,
-  });
+  const handleOpacity = useMemo(() => leadingDebounce((value: number) => void apply(value).catch(reportFailure), 200), [apply]);
   // The injector's path: always applied, at its own pace.
   const runLiveOpacity = useCallback(() => apply(opacityRef.current), [apply]);
 

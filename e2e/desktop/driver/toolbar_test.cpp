@@ -104,8 +104,8 @@ protected:
     }
     // Moves the open opacity panel's slider by `steps` presses of the key, as the keyboard does.
     void move_slider(const std::string& toolbar, const std::string& key, int key_code, int steps) {
-        ASSERT_TRUE(until(toolbar, "return !!document.querySelector('.ant-slider-handle');"));
-        page(toolbar, "const handle = document.querySelector('.ant-slider-handle');"
+        ASSERT_TRUE(until(toolbar, "return !!document.querySelector('.toolbar-slider input');"));
+        page(toolbar, "const handle = document.querySelector('.toolbar-slider input');"
                       "for (let step = 0; step < " + std::to_string(steps) + "; step++) {"
                       "  handle.dispatchEvent(new KeyboardEvent('keydown', { key: '" + key + "', keyCode: " +
                           std::to_string(key_code) + ", bubbles: true }));"
@@ -362,6 +362,40 @@ TEST_F(ToolbarTest, PageScriptsKeepLinksInTheWindowRunTheUserScriptOnceAndTheOpa
     EXPECT_EQ(page(toolbar, "return document.documentElement.style.opacity;"), "0.5");
     press(toolbar, "close panel");
     EXPECT_TRUE(stored_becomes([](const Json& w) { return w.value("opacity", 1.0) == 0.5; }));
+}
+
+TEST_F(ToolbarTest, TheOpacitySliderDraggedWithThePointerPastItsEndMovesTheValueNotTheWindow) {
+    const Json app = {{"label", "drag"}, {"title", "Drag Site"}, {"url", site.url("/app")}, {"size", "iPhoneSE"},
+                      {"x", 100}, {"y", 100}};
+    store_board(app);
+    launch(app);
+    const std::string toolbar = "qd-tool-drag_toolbar", content = "qd-tool-drag_main";
+    ASSERT_TRUE(wait_window("Drag Site"));
+    ASSERT_TRUE(start_openbox(*session));
+    wait_toolbar(toolbar);
+    const Json label = {{"label", "qd-tool-drag"}};
+    const Json start = ask("window:outer_position", label);
+    press(toolbar, "opacity");
+    ASSERT_TRUE(until(toolbar, "return !!document.querySelector('.toolbar-slider input');"));
+    // The handle sits at the slider's right end (full opacity): pressed there, the pointer goes
+    // left past the slider's other end and down over the bare bar before it lets go.
+    const Json handle = page(toolbar, "const r = document.querySelector('.toolbar-slider input').getBoundingClientRect();"
+                                      "return [Math.round(r.right - 5), Math.round(r.top + r.height / 2)];");
+    ASSERT_TRUE(handle.is_array());
+    const int x = start["x"].get<int>() + handle[0].get<int>(), y = start["y"].get<int>() + handle[1].get<int>();
+    auto pointer = [&](const std::string& action) { session->run_on_display("xdotool " + action); };
+    pointer("mousemove --sync " + std::to_string(x) + " " + std::to_string(y));
+    std::this_thread::sleep_for(200ms);
+    pointer("mousedown 1");
+    for (int step = 1; step <= 12; ++step) {
+        pointer("mousemove " + std::to_string(x - step * 30) + " " + std::to_string(y + (step > 6 ? 12 : 0)));
+        std::this_thread::sleep_for(40ms);
+    }
+    pointer("mouseup 1");
+    EXPECT_TRUE(probe_becomes(content, "document.documentElement.style.opacity", "0.1"));
+    EXPECT_EQ(ask("window:outer_position", label), start);
+    press(toolbar, "close panel");
+    EXPECT_TRUE(stored_becomes([](const Json& w) { return w.value("opacity", 1.0) == 0.1; }));
 }
 
 TEST_F(ToolbarTest, TheSitesBodyBackgroundFillsTheWindowAtFullOpacityAlsoAfterTheSliderWentDownAndBack) {
