@@ -84,6 +84,13 @@ void EventOutbox::flush() {
     std::lock_guard lock(mutex_);
     // Kept for the next turn, unless a flush within the delivery left a spare already.
     if (spare_.capacity() < batch.capacity()) spare_.swap(batch);
+    // While events flow, the next frame's flush is planned here, on the loop, where setting the
+    // alarm costs no wake-up of it; the sender then finds it planned. It is the flush a send
+    // within the frame would plan, and one that finds nothing waiting plans no other.
+    if (!flush_planned_) {
+        unsigned plan;
+        plan_flush_locked(plan);
+    }
 }
 
 }  // namespace platform::gtk

@@ -28,7 +28,7 @@ constexpr std::chrono::milliseconds pointer_check_interval{100};
 // After handing events on, the listener lets the server gather the next ones this long before
 // it reads again: a fast mouse's moves then come a few to a wake-up rather than one. The pages
 // hear them a frame (16.7 ms) at a time anyway.
-constexpr std::chrono::milliseconds gather_interval{4};
+constexpr std::chrono::milliseconds gather_interval{8};
 
 }  // namespace
 
