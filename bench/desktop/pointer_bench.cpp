@@ -62,8 +62,32 @@ Load measure(const Watched& watched, XtestPointer& pointer, double seconds, bool
     return Load{used[0], used[1], used[2], used[3], count / wall};
 }
 
+// One figure over the rounds.
+struct Spread {
+    double min = 0, median = 0, max = 0;
+};
+
+Spread spread(std::vector<double> values) {
+    if (values.empty()) return {};
+    const auto [low, high] = std::minmax_element(values.begin(), values.end());
+    return Spread{*low, median(values), *high};
+}
+
 struct Figures {
-    Load resting, moving;  // medians over the rounds
+    std::vector<Load> resting, moving;  // one a round
+
+    Spread of(const std::vector<Load>& loads, double Load::*field) const {
+        std::vector<double> values;
+        for (const auto& load : loads) values.push_back(load.*field);
+        return spread(values);
+    }
+    // What the moves cost over the resting figure of the same round.
+    Spread moving_over_resting(double Load::*field) const {
+        std::vector<double> values;
+        for (std::size_t i = 0; i < moving.size() && i < resting.size(); ++i)
+            values.push_back(moving[i].*field - resting[i].*field);
+        return spread(values);
+    }
 };
 
 std::optional<Figures> run_with_windows(int windows, double seconds, int rounds, LocalSite& site) {
@@ -100,15 +124,13 @@ std::optional<Figures> run_with_windows(int windows, double seconds, int rounds,
         resting.push_back(measure(watched, pointer, seconds, false));
         moving.push_back(measure(watched, pointer, seconds, true));
     }
-    auto medians = [](const std::vector<Load>& loads) {
-        auto of = [&](double Load::*field) {
-            std::vector<double> values;
-            for (const auto& load : loads) values.push_back(load.*field);
-            return median(values);
-        };
-        return Load{of(&Load::host), of(&Load::own_pages), of(&Load::bare_host), of(&Load::bare_web), of(&Load::rate)};
-    };
-    return Figures{medians(resting), medians(moving)};
+    return Figures{resting, moving};
+}
+
+std::string spread_text(const Spread& value) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%5.1f %5.1f %5.1f", value.min, value.median, value.max);
+    return text;
 }
 
 }  // namespace
@@ -126,29 +148,46 @@ int main(int argc, char** argv) {
     LocalSite site;
     site.page("/site", "<!doctype html><body style='background:#fc3'>a site</body>");
 
-    std::printf("CPU while the pointer moves %d times a second over the bare desktop (%% of one core,\n"
-                "median of %d rounds of %.0f s; the bare WebKitGTK window runs beside it in the same run):\n",
+    std::printf("CPU while the pointer moves %d times a second over the bare desktop (%% of one core;\n"
+                "min, median and max of %d rounds of %.0f s; the bare WebKitGTK window runs beside it in the same\n"
+                "run, its figures are medians):\n",
                 moves_per_second, rounds, seconds);
-    std::printf("  %-16s %-8s %9s %12s %12s %12s %10s\n", "webapp windows", "pointer", "host", "own pages", "bare host",
-                "bare web", "moves/s");
+    std::printf("  %-8s %-8s %-19s %-19s %-19s %9s %9s %8s\n", "windows", "pointer", "host", "own pages",
+                "own pages - resting", "bare host", "bare web", "moves/s");
     std::map<int, Figures> results;
     for (int windows : window_counts) {
         auto figures = run_with_windows(windows, seconds, rounds, site);
         if (!figures) continue;
         results[windows] = *figures;
-        for (const auto& [name, load] : {std::pair{"resting", figures->resting}, std::pair{"moving", figures->moving}})
-            std::printf("  %-16d %-8s %8.1f%% %11.1f%% %11.1f%% %11.1f%% %10.0f\n", windows, name, load.host,
-                        load.own_pages, load.bare_host, load.bare_web, load.rate);
+        for (const auto& [name, loads] : {std::pair{"resting", &figures->resting}, std::pair{"moving", &figures->moving}}) {
+            const bool moving = loads == &figures->moving;
+            std::printf("  %-8d %-8s %-19s %-19s %-19s %8.1f%% %8.1f%% %8.0f\n", windows, name,
+                        spread_text(figures->of(*loads, &Load::host)).c_str(),
+                        spread_text(figures->of(*loads, &Load::own_pages)).c_str(),
+                        moving ? spread_text(figures->moving_over_resting(&Load::own_pages)).c_str() : "",
+                        figures->of(*loads, &Load::bare_host).median, figures->of(*loads, &Load::bare_web).median,
+                        figures->of(*loads, &Load::rate).median);
+        }
     }
     if (results.count(0)) {
-        const Load base = results[0].moving;
-        std::printf("moving, main window only: host %.1f%% (goal <= 5), own pages %.1f%% (goal <= 5)\n", base.host,
-                    base.own_pages);
+        const Figures& base = results[0];
+        const Spread host = base.of(base.moving, &Load::host);
+        const Spread over = base.moving_over_resting(&Load::own_pages);
+        std::printf("moving, main window only: host %.1f%% (min %.1f, max %.1f; goal <= 5), own pages %.1f points over "
+                    "resting %.1f%% (min %.1f, max %.1f; goal <= 5)\n",
+                    host.median, host.min, host.max, over.median, base.of(base.resting, &Load::own_pages).median,
+                    over.min, over.max);
         for (const auto& [windows, figures] : results) {
             if (windows == 0) continue;
-            const Load with = figures.moving;
-            std::printf("each webapp window adds (from %d): host %+.2f points, own pages %+.2f points (goal <= 1)\n",
-                        windows, (with.host - base.host) / windows, (with.own_pages - base.own_pages) / windows);
+            // From the medians; the rounds of two window counts are not paired.
+            auto per_window = [&](double with, double without) { return (with - without) / windows; };
+            std::printf("each webapp window adds (from %d), moving: host %+.2f points, own pages %+.2f points (goal <= 1); "
+                        "over resting: host %+.2f, own pages %+.2f\n",
+                        windows, per_window(figures.of(figures.moving, &Load::host).median, host.median),
+                        per_window(figures.of(figures.moving, &Load::own_pages).median,
+                                   base.of(base.moving, &Load::own_pages).median),
+                        per_window(figures.moving_over_resting(&Load::host).median, base.moving_over_resting(&Load::host).median),
+                        per_window(figures.moving_over_resting(&Load::own_pages).median, over.median));
         }
     }
     return 0;

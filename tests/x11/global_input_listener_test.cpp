@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <future>
 #include <optional>
+#include <span>
 #include <thread>
 
 #include "other_client.hpp"
@@ -113,6 +114,40 @@ TEST_F(GlobalInputListenerTest, EachRawMoveIsOneEventAndAPointerAtRestMakesNone)
     ASSERT_EQ(events.size(), 3u);
     EXPECT_EQ(events[2].x, 320);
     EXPECT_EQ(events[2].y, 200);
+}
+
+TEST_F(GlobalInputListenerTest, ABurstHandedOnTogetherIsStillOneEventPerMoveInOrder) {
+    platform::x11::GlobalInputListener listener;
+    ASSERT_TRUE(listener.install(InputHook::mouse).ok());
+    Collected<std::vector<InputEvent>> batches;
+    std::thread waiting([&] {
+        listener.wait([&](std::span<const InputEvent> events) { batches.add({events.begin(), events.end()}); });
+    });
+    // One xdotool run: its moves reach the server back to back, and come several to a wake-up.
+    constexpr int moves = 40;
+    std::vector<std::string> burst;
+    for (int n = 0; n < moves; ++n) burst.insert(burst.end(), {"mousemove_relative", "1", "0"});
+    burst.insert(burst.end(), {"click", "1"});
+    ASSERT_TRUE(xdotool(burst));
+    const bool ended = batches.wait_until([](const auto& items) {
+        return !items.empty() && !items.back().empty() && items.back().back().kind == Kind::button_release;
+    });
+    listener.stop();
+    waiting.join();
+    ASSERT_TRUE(ended);
+
+    std::vector<InputEvent> events;
+    for (const auto& batch : batches.items()) events.insert(events.end(), batch.begin(), batch.end());
+    std::vector<Kind> expected(moves, Kind::mouse_move);
+    expected.insert(expected.end(), {Kind::button_press, Kind::button_release});
+    EXPECT_EQ(kinds(events), expected);
+    // Each move tells a place the pointer reached with it or after it, never one it had left.
+    for (std::size_t i = 0; i < events.size(); ++i) {
+        EXPECT_EQ(events[i].y, 0) << i;
+        EXPECT_GE(events[i].x, std::min<int>(static_cast<int>(i) + 1, moves)) << i;
+        if (i > 0) EXPECT_GE(events[i].x, events[i - 1].x) << i;
+    }
+    EXPECT_EQ(events.back().x, moves);
 }
 
 TEST_F(GlobalInputListenerTest, APointerPutSomewhereWithoutRawMotionIsReportedWhereItRests) {

@@ -69,7 +69,9 @@ std::string shared_xvfb(std::string& why_not) {
 
 bool xdotool_installed() { return on_path("xdotool"); }
 
-bool xdotool(std::initializer_list<std::string> args) {
+bool xdotool(std::initializer_list<std::string> args) { return xdotool(std::vector<std::string>(args)); }
+
+bool xdotool(const std::vector<std::string>& args) {
     std::vector<std::string> words{"xdotool"};
     words.insert(words.end(), args.begin(), args.end());
     std::vector<char*> argv;

@@ -4,6 +4,7 @@
 
 #include <initializer_list>
 #include <string>
+#include <vector>
 
 namespace x11_test {
 
@@ -12,6 +13,7 @@ std::string shared_xvfb(std::string& why_not);
 
 // Runs xdotool with these arguments against the shared Xvfb; true when it succeeded.
 bool xdotool(std::initializer_list<std::string> args);
+bool xdotool(const std::vector<std::string>& args);
 bool xdotool_installed();
 
 // A display name with no server behind it.

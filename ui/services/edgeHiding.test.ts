@@ -233,6 +233,20 @@ describe('edge revealer', () => {
     expect(readSlideState(label)?.sliding).toBe(false);
   });
 
+  it('counts the half second from the last of many moves along the edge', async () => {
+    await slidOut();
+    // A cursor sliding down the edge for most of a second, then resting.
+    for (let step = 0; step < 40; step++) {
+      restCursor(0, 200 + step);
+      await vi.advanceTimersByTimeAsync(20);
+    }
+    expect(own.visible).toBe(false);
+    await vi.advanceTimersByTimeAsync(479);
+    expect(own.visible).toBe(false);
+    await vi.advanceTimersByTimeAsync(1);
+    expect(own).toMatchObject({ visible: true, x: 0, y: 120 });
+  });
+
   it('brings a right-docked window back flush with the right edge on a display at 150 %', async () => {
     windows.screen.width = 2560;
     windows.screen.height = 1440;

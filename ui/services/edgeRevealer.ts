@@ -5,11 +5,11 @@
 // no edge brings a window back, so a window still slid out comes back by itself: when the switch
 // goes off, when the page starts, and when the user shows it again after hiding it; a bring-back
 // that fails is tried again until the window is back.
-import { debounce } from '../app/debounce';
 import { logger } from '../app/logger';
 import { findWindowByLabel } from '../launcher/windowLookup';
-import { listen, type UnlistenFn } from '../platform/core';
+import { listen, type EventMessage, type UnlistenFn } from '../platform/core';
 import { LogicalPosition, type Window } from '../platform/window';
+import { CursorRest } from './cursorRest';
 import { atWindowHeight, revealPosition, type Edge } from './dockRule';
 import { edgeHidingOn, onEdgeHidingChange } from './edgeHideSetting';
 import { primaryScreenSize } from './screenSize';
@@ -48,7 +48,13 @@ export async function revealWindow(window: Window, position: { x: number; y: num
 }
 
 export class EdgeRevealer {
-  readonly onMouseRest = debounce((x: number, y: number) => void this.reveal(x, y).catch((error) => logger.error('【edge】', error)), revealDelay);
+  // Every page hears every move: a move only notes where the cursor is. Whether edge hiding is
+  // on is asked when the cursor rests, as the switch may change without a word to this page.
+  private readonly rest = new CursorRest((x, y) => void this.reveal(x, y).catch((error) => logger.error('【edge】', error)), revealDelay);
+  private readonly onMouseMove = (event: EventMessage<[number, number]>): void => {
+    const position = event.payload;
+    this.rest.move(position[0], position[1]);
+  };
   private stops: (() => void)[] = [];
   private stopped = false;
   private retry: ReturnType<typeof setTimeout> | undefined;
@@ -56,10 +62,7 @@ export class EdgeRevealer {
   constructor(readonly label: string) {}
 
   async start(): Promise<void> {
-    const unlisten: UnlistenFn = await listen<[number, number]>('mouse_move', (event) => {
-      const [x, y] = event.payload;
-      this.onMouseRest(x, y);
-    });
+    const unlisten: UnlistenFn = await listen<[number, number]>('mouse_move', this.onMouseMove);
     if (this.stopped) return unlisten();
     this.stops.push(unlisten);
     this.stops.push(onEdgeHidingChange(() => this.bringBackOwnNow()));
@@ -136,7 +139,7 @@ export class EdgeRevealer {
   stop(): void {
     this.stopped = true;
     clearTimeout(this.retry);
-    this.onMouseRest.cancel();
+    this.rest.cancel();
     for (const stop of this.stops.splice(0)) stop();
   }
 }

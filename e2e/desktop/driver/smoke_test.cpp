@@ -143,6 +143,28 @@ TEST_F(SmokeTest, EventsReachListenersByTheirTarget) {
     EXPECT_EQ(page("second", "return window.__got;"), expected_second);
 }
 
+TEST_F(SmokeTest, EventsThatTravelTogetherAreHeardOneByOne) {
+    // A listener added by one event's handler hears the events after it, also those of the same
+    // batch; one removed by a handler hears none after it.
+    page("main", R"(
+        window.__got = [];
+        const listen = window.__QUENDA__.listen;
+        let unlistenB;
+        await listen('a', (e) => {
+            window.__got.push('a:' + e.payload);
+            if (e.payload === 2) listen('a', (late) => window.__got.push('late:' + late.payload));
+            if (e.payload === 3) unlistenB();
+        });
+        await listen('a', (e) => window.__got.push('m:' + e.payload), { target: 'main' });
+        unlistenB = await listen('b', (e) => window.__got.push('b:' + e.payload));
+        return true;)");
+    invoke("emit", {{"events", {{"a", nullptr, 1}, {"a", nullptr, 2}, {"a", nullptr, 3}, {"b", nullptr, 4},
+                                {"a", "second", 5}, {"a", nullptr, 6}}}});
+    ASSERT_TRUE(session.wait_until("main", "return window.__got.includes('late:6');"));
+    EXPECT_EQ(page("main", "return window.__got;"),
+              (Json{"a:1", "m:1", "a:2", "m:2", "a:3", "m:3", "late:3", "a:5", "late:5", "a:6", "m:6", "late:6"}));
+}
+
 TEST_F(SmokeTest, ScriptHandedOverBeforeTheFirstLoadIsNotLost) {
     open_window("second", "second.html");
     EXPECT_EQ(page("second", "return window.__early;"), 1);

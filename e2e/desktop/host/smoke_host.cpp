@@ -92,6 +92,17 @@ bool handle(platform::Call& call) {
         if (args_pointer) reply["args"] = args;
         else reply["bytes"] = std::get<platform::RawBytes>(call.payload());
         platform::resolve_call(std::move(call), reply);
+    } else if (command == "emit" && args.contains("events")) {
+        // Several events in a row, [event, target or null, payload] each: what waits for the
+        // next frame goes to the pages together.
+        platform::Status sent = platform::Status::success();
+        for (const auto& entry : args["events"]) {
+            if (!sent) break;
+            sent = entry[1].is_null() ? platform::emit_event(app, entry[0].get<std::string>(), entry[2])
+                                      : platform::emit_event_to(app, entry[1].get<std::string>(),
+                                                                entry[0].get<std::string>(), entry[2]);
+        }
+        answer(sent);
     } else if (command == "emit") {
         const std::string event = text_arg(args, "event");
         const Json payload = args.value("payload", Json(nullptr));

@@ -108,6 +108,11 @@ int EventLoop::run() {
     return exit_code_.value_or(0);
 }
 
+bool EventLoop::ended() const {
+    std::lock_guard lock(mutex_);
+    return exit_code_.has_value();
+}
+
 void EventLoop::quit(int code) {
     std::deque<std::function<void()>> dropped;
     std::vector<GSource*> dropped_timers;

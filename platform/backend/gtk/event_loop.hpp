@@ -37,6 +37,8 @@ public:
     int run();
     // Any thread; the first code asked for wins.
     void quit(int code);
+    // Any thread: quit has been asked for.
+    bool ended() const;
 
 private:
     struct Timer;

@@ -6,6 +6,9 @@
 // holds every event sent since the one before. An event after a quiet spell of a frame or more
 // goes out at once (on the loop thread, before send returns), and so does every waiting event
 // when an answer to a page's call is about to go out.
+//
+// Steady traffic allocates nothing: the two buffers of waiting and delivered events take turns
+// and keep their room, and the frame's wake-up is one alarm set again and again.
 
 #include <chrono>
 #include <functional>
@@ -14,13 +17,14 @@
 
 #include "core/backend.hpp"
 #include "event_loop.hpp"
+#include "loop_alarm.hpp"
 
 namespace platform::gtk {
 
 class EventOutbox {
 public:
     // Runs on the loop thread with the events of one batch, oldest first.
-    using Deliver = std::function<void(std::vector<EventDelivery> batch)>;
+    using Deliver = std::function<void(const std::vector<EventDelivery>& batch)>;
 
     // A frame of a 60 Hz display.
     static constexpr std::chrono::microseconds default_frame{16'667};
@@ -31,12 +35,18 @@ public:
 
     // Any thread.
     void send(EventDelivery delivery);
+    // Any thread: the events, oldest first, in one step; leaves `deliveries` empty.
+    void send_all(std::vector<EventDelivery>& deliveries);
     // On the loop thread: hands over what waits now, frame or not. The backend does so before it
     // answers a page's call, so that the events sent before the answer reach the pages first (an
     // event a page emits is heard before the emit's promise settles).
     void flush();
 
 private:
+    // With the lock held, after events were added: plans their flush unless one is planned.
+    // True when the caller must flush, or post the flush `plan`, now (no frame to wait for).
+    bool plan_flush_locked(unsigned& plan);
+    void flush_now_or_post(unsigned plan);
     // The planned flush, unless an earlier flush took its events and another was planned since.
     void flush_as_planned(unsigned plan);
 
@@ -46,9 +56,12 @@ private:
 
     std::mutex mutex_;
     std::vector<EventDelivery> waiting_;
+    std::vector<EventDelivery> spare_;  // the other buffer, empty, while no batch is out
     bool flush_planned_ = false;
     unsigned plan_ = 0;                                   // counts the flushes planned
+    unsigned alarm_plan_ = 0;                             // the plan the alarm is set for
     std::chrono::steady_clock::time_point last_flush_{};  // long ago
+    LoopAlarm alarm_;
 };
 
 }  // namespace platform::gtk

@@ -63,12 +63,14 @@ public:
 
     // --- events to pages (page_bridge.cpp), batched a frame at a time (event_outbox.hpp) ---
     void send_event(EventDelivery delivery) override;
+    void send_events(std::vector<EventDelivery>& deliveries) override;
     void deliver_event(const EventDelivery& delivery) override;
 
     // --- the system (system_input.cpp, screen.cpp) ---
     PhysicalSize primary_screen_size() override;
     Status install_input_hook(InputHook hook) override;
     void wait_for_input(const std::function<void(const InputEvent&)>& deliver) override;
+    void wait_for_input_batches(const std::function<void(std::span<const InputEvent>)>& deliver) override;
     Status grab_shortcut(const Shortcut& shortcut) override;
     Status ungrab_shortcut(const Shortcut& shortcut) override;
 
@@ -152,7 +154,8 @@ private:
 
     detail::AppState* app_ = nullptr;
     EventLoop loop_;
-    EventOutbox events_{loop_, [this](std::vector<EventDelivery> batch) { deliver_to_pages(batch); }};
+    std::string delivery_text_;  // the batch as the pages read it; kept, so its room is reused
+    EventOutbox events_{loop_, [this](const std::vector<EventDelivery>& batch) { deliver_to_pages(batch); }};
     std::unique_ptr<WebContexts> contexts_;
     std::map<std::string, std::unique_ptr<WindowEntry>> windows_;
     std::map<std::string, std::unique_ptr<WebviewEntry>> webviews_;

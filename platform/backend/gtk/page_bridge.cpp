@@ -106,19 +106,22 @@ void GtkBackend::send_event(EventDelivery delivery) { events_.send(std::move(del
 // Through the outbox too, behind whatever waits there.
 void GtkBackend::deliver_event(const EventDelivery& delivery) { events_.send(delivery); }
 
-// One script a page for the whole batch; the page library calls the listeners once per event.
+void GtkBackend::send_events(std::vector<EventDelivery>& deliveries) { events_.send_all(deliveries); }
+
+// One call a page for the whole batch, of a function that never changes, so that each page
+// compiles it once; the page library calls the listeners once per event.
 void GtkBackend::deliver_to_pages(const std::vector<EventDelivery>& batch) {
-    Json events = Json::array();
-    for (const auto& delivery : batch)
-        events.push_back(Json{{"event", delivery.event},
-                              {"target", delivery.target ? Json(*delivery.target) : Json(nullptr)},
-                              {"payload", delivery.payload}});
-    const std::string script = event_delivery_script(events.dump(-1, ' ', false, Json::error_handler_t::replace));
+    write_event_batch(batch, delivery_text_);
+    GVariantDict arguments;
+    g_variant_dict_init(&arguments, nullptr);
+    g_variant_dict_insert_value(&arguments, event_batch_argument, g_variant_new_string(delivery_text_.c_str()));
+    GVariant* argument_dict = g_variant_ref_sink(g_variant_dict_end(&arguments));
     for (const auto& [label, entry] : webviews_) {
         if (entry->role != PageRole::own || !is_own_origin_url(webkit_web_view_get_uri(entry->view))) continue;
-        webkit_web_view_evaluate_javascript(entry->view, script.c_str(), static_cast<gssize>(script.size()), nullptr,
-                                            nullptr, nullptr, nullptr, nullptr);
+        webkit_web_view_call_async_javascript_function(entry->view, event_delivery_function, -1, argument_dict, nullptr,
+                                                       nullptr, nullptr, nullptr, nullptr);
     }
+    g_variant_unref(argument_dict);
 }
 
 }  // namespace platform::gtk

@@ -54,7 +54,18 @@ std::string own_page_library(const std::string& token, const std::string& window
                       token, (metadata + R"JS(
   let nextId = 1;
   const listeners = new Map();
+  // The listeners of each event name, in the order added. An array is replaced, never changed,
+  // when a listener of its event comes or goes, so that an event's delivery can go through the
+  // array it started with and no event needs a copy of its own.
+  const byEvent = new Map();
   const callbacks = new Map();
+
+  function listenersChanged(event) {
+    const current = [];
+    for (const [id, listener] of listeners) if (listener.event === event) current.push([id, listener]);
+    if (current.length > 0) byEvent.set(event, current);
+    else byEvent.delete(event);
+  }
 
   function targetLabel(options) {
     if (!options || options.target === undefined || options.target === null) return null;
@@ -66,21 +77,29 @@ std::string own_page_library(const std::string& token, const std::string& window
   function listen(event, handler, options) {
     if (typeof handler !== 'function') return Promise.reject('listen needs a handler function');
     const id = nextId++;
-    listeners.set(id, { event: String(event), target: targetLabel(options), handler: handler });
-    return Promise.resolve(function unlisten() { listeners.delete(id); });
+    const name = String(event);
+    listeners.set(id, { event: name, target: targetLabel(options), handler: handler });
+    listenersChanged(name);
+    return Promise.resolve(function unlisten() {
+      if (listeners.delete(id)) listenersChanged(name);
+    });
   }
 
-  // A batch of events, oldest first: each is heard on its own, as if it had come alone (a
-  // listener added or removed by one event's handler counts from the next event on).
+  // A batch of events, oldest first, as the host writes it: [[event, target, [payload, ...]],
+  // ...]. Each event is heard on its own, as if it had come alone (a listener added or removed
+  // by one event's handler counts from the next event on).
   function deliver(text) {
-    for (const message of JSON.parse(text)) {
-      for (const [id, listener] of Array.from(listeners)) {
-        if (listener.event !== message.event) continue;
-        if (message.target !== null && listener.target !== null && listener.target !== message.target) continue;
-        try {
-          listener.handler({ event: message.event, id: id, payload: message.payload });
-        } catch (error) {
-          console.error(error);
+    for (const [event, target, payloads] of JSON.parse(text)) {
+      for (const payload of payloads) {
+        const current = byEvent.get(event);
+        if (current === undefined) continue;
+        for (const [id, listener] of current) {
+          if (target !== null && listener.target !== null && listener.target !== target) continue;
+          try {
+            listener.handler({ event: event, id: id, payload: payload });
+          } catch (error) {
+            console.error(error);
+          }
         }
       }
     }
@@ -135,10 +154,37 @@ std::string remote_page_channel(const std::string& token) {
 )JS");
 }
 
-std::string event_delivery_script(const std::string& events_json) {
-    // JSON text inside a JSON string literal (ASCII only) is a valid JavaScript string literal.
-    std::string literal = Json(events_json).dump(-1, ' ', true);
-    return "window.__QUENDA__ && window.__QUENDA__.__deliver && window.__QUENDA__.__deliver(" + literal + ");";
+void write_event_batch(const std::vector<EventDelivery>& batch, std::string& text) {
+    text.clear();
+    // Written straight into `text`: no JSON value or text of its own per event.
+    nlohmann::detail::serializer<Json> write(nlohmann::detail::output_adapter<char, std::string>(text), ' ',
+                                             Json::error_handler_t::replace);
+    const Json no_target;
+    Json name;
+    text += '[';
+    for (std::size_t i = 0; i < batch.size(); ++i) {
+        const EventDelivery& delivery = batch[i];
+        const bool same_entry = i > 0 && batch[i - 1].event == delivery.event && batch[i - 1].target == delivery.target;
+        if (same_entry) {
+            text += ',';
+        } else {
+            if (i > 0) text += "]],";
+            text += '[';
+            name = delivery.event;
+            write.dump(name, false, false, 0);
+            text += ',';
+            if (delivery.target) {
+                name = *delivery.target;
+                write.dump(name, false, false, 0);
+            } else {
+                write.dump(no_target, false, false, 0);
+            }
+            text += ",[";
+        }
+        write.dump(delivery.payload, false, false, 0);
+    }
+    if (!batch.empty()) text += "]]";
+    text += ']';
 }
 
 std::string make_page_token() {

@@ -22,6 +22,9 @@
 // frames that did not get the library (iframes) from calling in the page's name.
 
 #include <string>
+#include <vector>
+
+#include "core/backend.hpp"
 
 namespace platform::gtk {
 
@@ -31,10 +34,16 @@ std::string own_page_library(const std::string& token, const std::string& window
                              const std::string& webview_label);
 std::string remote_page_channel(const std::string& token);
 
-// A script that hands events to the page library's listeners; `events_json` is the JSON text of
-// an array of {"event":..,"target":..,"payload":..}, oldest first. The text reaches the page as
-// a string literal.
-std::string event_delivery_script(const std::string& events_json);
+// Events reach an own page as one call of a function whose body never changes (the page
+// compiles it once), with the batch as its one argument, named `event_batch_argument`: a JSON
+// text of [[event, target or null, [payload, ...]], ...], oldest first, where events in a row
+// with the same name and target share one entry.
+inline constexpr const char* event_delivery_function =
+    "window.__QUENDA__ && window.__QUENDA__.__deliver && window.__QUENDA__.__deliver(batch);";
+inline constexpr const char* event_batch_argument = "batch";
+// Writes that text into `text`, replacing what it held (its room is reused). Text that is not
+// valid UTF-8 in an event is replaced, as in every answer to a page.
+void write_event_batch(const std::vector<EventDelivery>& batch, std::string& text);
 
 // A fresh random token.
 std::string make_page_token();

@@ -51,7 +51,7 @@ Status SystemInput::install_hook(InputHook hook) {
     return listener->install(hook);
 }
 
-void SystemInput::wait(const std::function<void(const InputEvent&)>& deliver) {
+void SystemInput::wait(const std::function<void(std::span<const InputEvent>)>& deliver) {
     x11::GlobalInputListener* listener;
     {
         std::lock_guard lock(parts_->mutex);
@@ -91,7 +91,7 @@ Status SystemInput::install_hook(InputHook hook) {
     return make_error(std::string(hook == InputHook::mouse ? "mouse" : "keyboard") + " hook: " + not_available);
 }
 
-void SystemInput::wait(const std::function<void(const InputEvent&)>&) {}
+void SystemInput::wait(const std::function<void(std::span<const InputEvent>)>&) {}
 
 Status SystemInput::grab(const Shortcut& shortcut) { return make_error("shortcut " + shortcut.text() + ": " + not_available); }
 
@@ -101,7 +101,15 @@ Status SystemInput::ungrab(const Shortcut& shortcut) { return make_error("shortc
 
 Status GtkBackend::install_input_hook(InputHook hook) { return input_.install_hook(hook); }
 
-void GtkBackend::wait_for_input(const std::function<void(const InputEvent&)>& deliver) { input_.wait(deliver); }
+void GtkBackend::wait_for_input(const std::function<void(const InputEvent&)>& deliver) {
+    input_.wait([&deliver](std::span<const InputEvent> events) {
+        for (const auto& event : events) deliver(event);
+    });
+}
+
+void GtkBackend::wait_for_input_batches(const std::function<void(std::span<const InputEvent>)>& deliver) {
+    input_.wait(deliver);
+}
 
 Status GtkBackend::grab_shortcut(const Shortcut& shortcut) { return input_.grab(shortcut); }
 

@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <span>
 
 #include "platform/global_shortcut.hpp"
 #include "platform/input.hpp"
@@ -29,7 +30,8 @@ public:
     void attach(detail::AppState& app, Post post);
     // On the input listener's thread.
     Status install_hook(InputHook hook);
-    void wait(const std::function<void(const InputEvent&)>& deliver);
+    // The events that came together, in one call.
+    void wait(const std::function<void(std::span<const InputEvent>)>& deliver);
     // Any thread.
     Status grab(const Shortcut& shortcut);
     Status ungrab(const Shortcut& shortcut);

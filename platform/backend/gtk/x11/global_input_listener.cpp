@@ -25,6 +25,11 @@ bool is_wheel(int button) { return button >= 4 && button <= 7; }
 // one round trip to the server ten times a second costs nothing to speak of.
 constexpr std::chrono::milliseconds pointer_check_interval{100};
 
+// After handing events on, the listener lets the server gather the next ones this long before
+// it reads again: a fast mouse's moves then come a few to a wake-up rather than one. The pages
+// hear them a frame (16.7 ms) at a time anyway.
+constexpr std::chrono::milliseconds gather_interval{8};
+
 }  // namespace
 
 GlobalInputListener::GlobalInputListener(std::string display_name)
@@ -138,7 +143,7 @@ bool GlobalInputListener::query_pointer(int& root_x, int& root_y) {
     return true;
 }
 
-void GlobalInputListener::check_pointer(const std::function<void(const InputEvent&)>& deliver) {
+void GlobalInputListener::check_pointer(const DeliverBatch& deliver) {
     // The pointer is moving with raw motion, whose reports tell where it is.
     if (std::exchange(raw_motion_since_check_, false)) return;
     int root_x = 0;
@@ -151,7 +156,9 @@ void GlobalInputListener::check_pointer(const std::function<void(const InputEven
     input.kind = InputEvent::Kind::mouse_move;
     input.x = root_x - origin_x_;
     input.y = root_y - origin_y_;
-    deliver(input);
+    batch_.clear();
+    batch_.push_back(input);
+    deliver(batch_);
 }
 
 void GlobalInputListener::refresh_primary_origin() {
@@ -161,16 +168,19 @@ void GlobalInputListener::refresh_primary_origin() {
 }
 
 void GlobalInputListener::wait(const std::function<void(const InputEvent&)>& deliver) {
+    wait(DeliverBatch([&deliver](std::span<const InputEvent> events) {
+        for (const auto& event : events) deliver(event);
+    }));
+}
+
+void GlobalInputListener::wait(const DeliverBatch& deliver) {
     using Clock = std::chrono::steady_clock;
     auto next_check = Clock::now() + pointer_check_interval;
     while (!stopping_) {
+        bool handed_on = false;
         if (display_) {
-            while (XPending(display_)) {
-                XEvent event;
-                XNextEvent(display_, &event);
-                handle(event, deliver);
-                if (stopping_) return;
-            }
+            handed_on = read_waiting(deliver);
+            if (stopping_) return;
         }
         int timeout_ms = -1;
         if (display_ && pointer_watched_) {
@@ -183,7 +193,12 @@ void GlobalInputListener::wait(const std::function<void(const InputEvent&)>& del
             }
             timeout_ms = static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(next_check - now).count());
         }
-        pollfd fds[2] = {{wake_->read_fd(), POLLIN, 0}, {display_ ? ConnectionNumber(display_) : -1, POLLIN, 0}};
+        const int gather_ms = static_cast<int>(gather_interval.count());
+        if (handed_on) timeout_ms = timeout_ms < 0 ? gather_ms : std::min(timeout_ms, gather_ms);
+        // While gathering, the connection counts only when it is lost (poll reports that
+        // whatever is asked for).
+        pollfd fds[2] = {{wake_->read_fd(), POLLIN, 0},
+                         {display_ ? ConnectionNumber(display_) : -1, static_cast<short>(handed_on ? 0 : POLLIN), 0}};
         if (poll(fds, 2, timeout_ms) < 0) {
             if (errno == EINTR) continue;
             return;
@@ -196,12 +211,45 @@ void GlobalInputListener::wait(const std::function<void(const InputEvent&)>& del
     }
 }
 
+bool GlobalInputListener::read_waiting(const DeliverBatch& deliver) {
+    batch_.clear();
+    bool needs_position = false;
+    // XPending reads what the server has sent; the events read stay queued in Xlib.
+    while (XPending(display_)) {
+        XEvent event;
+        XNextEvent(display_, &event);
+        handle(event, needs_position);
+    }
+    if (batch_.empty()) return false;
+    if (needs_position) {
+        // Raw events carry device deltas, not positions: ask once where the pointer is now, after
+        // all of them. The server has applied every motion read so far before it answers.
+        int root_x = 0;
+        int root_y = 0;
+        query_pointer(root_x, root_y);
+        bool moved = false;
+        for (auto& input : batch_) {
+            if (input.kind == InputEvent::Kind::key_press || input.kind == InputEvent::Kind::key_release) continue;
+            input.x = root_x - origin_x_;
+            input.y = root_y - origin_y_;
+            moved = moved || input.kind == InputEvent::Kind::mouse_move;
+        }
+        if (moved) {
+            raw_motion_since_check_ = true;
+            reported_root_x_ = root_x;
+            reported_root_y_ = root_y;
+        }
+    }
+    deliver(batch_);
+    return true;
+}
+
 void GlobalInputListener::stop() {
     stopping_ = true;
     wake_->wake();
 }
 
-void GlobalInputListener::handle(XEvent& event, const std::function<void(const InputEvent&)>& deliver) {
+void GlobalInputListener::handle(XEvent& event, bool& needs_position) {
     bool layout_changed = event.type == ConfigureNotify ||
                           (randr_event_base_ >= 0 && (event.type == randr_event_base_ + RRScreenChangeNotify ||
                                                       event.type == randr_event_base_ + RRNotify));
@@ -211,51 +259,40 @@ void GlobalInputListener::handle(XEvent& event, const std::function<void(const I
         return;
     }
     if (event.type != GenericEvent || event.xcookie.extension != xi_opcode_) return;
-    if (!XGetEventData(display_, &event.xcookie)) return;
-    const auto* raw = static_cast<const XIRawEvent*>(event.xcookie.data);
     InputEvent input;
-    bool report = true;
-    bool needs_position = true;
-    switch (raw->evtype) {
+    bool pointer = true;
+    switch (event.xcookie.evtype) {
         case XI_RawMotion:
             input.kind = InputEvent::Kind::mouse_move;
             break;
         case XI_RawButtonPress:
-            input.kind = is_wheel(raw->detail) ? InputEvent::Kind::wheel : InputEvent::Kind::button_press;
+        case XI_RawButtonRelease: {
+            // Only a button's number is read from the event's data: wheel steps are buttons too.
+            if (!XGetEventData(display_, &event.xcookie)) return;
+            const bool wheel = is_wheel(static_cast<const XIRawEvent*>(event.xcookie.data)->detail);
+            XFreeEventData(display_, &event.xcookie);
+            if (event.xcookie.evtype == XI_RawButtonPress) {
+                input.kind = wheel ? InputEvent::Kind::wheel : InputEvent::Kind::button_press;
+            } else {
+                // A wheel step is one press and one release; it is reported once, as its press.
+                if (wheel) return;
+                input.kind = InputEvent::Kind::button_release;
+            }
             break;
-        case XI_RawButtonRelease:
-            // A wheel step is one press and one release; it is reported once, as its press.
-            report = !is_wheel(raw->detail);
-            input.kind = InputEvent::Kind::button_release;
-            break;
+        }
         case XI_RawKeyPress:
             input.kind = InputEvent::Kind::key_press;
-            needs_position = false;
+            pointer = false;
             break;
         case XI_RawKeyRelease:
             input.kind = InputEvent::Kind::key_release;
-            needs_position = false;
+            pointer = false;
             break;
         default:
-            report = false;
+            return;
     }
-    XFreeEventData(display_, &event.xcookie);
-    if (!report) return;
-    if (needs_position) {
-        // Raw events carry device deltas, not positions: ask where the pointer is now. The server
-        // has applied the motion before it answers.
-        int root_x = 0;
-        int root_y = 0;
-        query_pointer(root_x, root_y);
-        input.x = root_x - origin_x_;
-        input.y = root_y - origin_y_;
-        if (input.kind == InputEvent::Kind::mouse_move) {
-            raw_motion_since_check_ = true;
-            reported_root_x_ = root_x;
-            reported_root_y_ = root_y;
-        }
-    }
-    deliver(input);
+    needs_position = needs_position || pointer;
+    batch_.push_back(input);
 }
 
 }  // namespace platform::x11

@@ -38,8 +38,10 @@ struct AppState {
     // Window-event handlers by window label; touched on the event-loop thread only.
     std::map<std::string, std::vector<WindowEventHandler>> window_watchers;
 
+    // Replaced whole, never changed in place: the listener's thread takes the pointer under the
+    // lock once for a batch of input and calls it outside the lock.
     std::mutex input_mutex;
-    InputCallback input_callback;
+    std::shared_ptr<const InputCallback> input_callback;
 
     // The receiver of system-wide shortcut events (the global-shortcut plug-in installs one).
     std::mutex shortcut_mutex;

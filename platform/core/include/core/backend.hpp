@@ -5,7 +5,9 @@
 
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
+#include <vector>
 
 #include "platform/geometry.hpp"
 #include "platform/global_shortcut.hpp"
@@ -82,6 +84,12 @@ public:
         }
         post([this, delivery = std::move(delivery)] { deliver_event(delivery); });
     }
+    // Any thread: the events, oldest first, as if each were sent on its own; a backend may take
+    // them in one step. Leaves `deliveries` empty (its room is the caller's to reuse).
+    virtual void send_events(std::vector<EventDelivery>& deliveries) {
+        for (auto& delivery : deliveries) send_event(std::move(delivery));
+        deliveries.clear();
+    }
     // Hands one event to the pages' listeners now.
     virtual void deliver_event(const EventDelivery& delivery) = 0;
 
@@ -91,6 +99,10 @@ public:
     // On the input listener's thread.
     virtual Status install_input_hook(InputHook hook) = 0;
     virtual void wait_for_input(const std::function<void(const InputEvent&)>& deliver) = 0;
+    // The same, handing on the events that came together in one call, oldest first.
+    virtual void wait_for_input_batches(const std::function<void(std::span<const InputEvent>)>& deliver) {
+        wait_for_input([&deliver](const InputEvent& event) { deliver(std::span<const InputEvent>(&event, 1)); });
+    }
     // System-wide key grabs; their presses and releases come back through
     // detail::deliver_shortcut_event.
     virtual Status grab_shortcut(const Shortcut& shortcut) = 0;
