@@ -4,6 +4,7 @@
 // any change already under way in this or another page (see serialise.ts).
 import { writeLocalState } from '../app/localState';
 import { logger } from '../app/logger';
+import { markStart } from '../app/startMarks';
 import { storeFile } from '../app/storeFile';
 import { moveGroup, moveTile } from './boardMoves';
 import { loadCatalogue } from './catalogue';
@@ -66,6 +67,7 @@ export function categoryOptions(record: AppsRecord): CategoryOption[] {
 
 // Steps after the write: the mirror, the group choices, the caller's `apps`.
 function publish(record: AppsRecord, mirror: Mirror, applied?: AppliedRecord): void {
+  markStart('board-ready');
   if (mirror.mode === 'all') mirrorAll(record);
   else mirrorSingle(record, mirror.groupId, mirror.label);
   writeLocalState(categoriesKey, categoryOptions(record));
@@ -327,6 +329,7 @@ export async function initialiseApps(applied?: AppliedRecord): Promise<void> {
   if (initialised) return;
   initialised = true;
   const record = await getApps();
+  markStart('store-read');
   if (record && record.runFirst === true) {
     publish(record, { mode: 'all' }, applied);
   } else if (!record) {
