@@ -6,9 +6,11 @@ import { createRoot } from 'react-dom/client';
 import { applyStartupLanguage } from '../i18n/i18n';
 import './global.css';
 import { App } from './App';
+import { startHomeEarly } from '../home/startEarly';
 
 applyStartupLanguage();
 markStart('translations-ready');
+startHomeEarly(window.location.hash);
 
 const container = document.getElementById('root');
 if (container) {

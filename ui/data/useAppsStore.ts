@@ -12,7 +12,8 @@ export interface AppsStoreOptions {
 }
 
 export function useAppsStore({ needInit = true }: AppsStoreOptions = {}) {
-  const [apps, setApps] = useState<AppsRecord | Record<string, never>>({});
+  // A board that the page's start has already brought up is there from the first render.
+  const [apps, setApps] = useState<AppsRecord | Record<string, never>>(() => (needInit && store.takeSettledBoard()) || {});
   const applied = useCallback((record: AppsRecord) => setApps(record), []);
 
   useLayoutEffect(() => {
