@@ -313,8 +313,7 @@ describe('the board started before the home screen', () => {
     const board = await page.startInitialisation();
     platform.bridge.calls.length = 0;
     const home = renderHook(() => page.useAppsStore());
-    // There from the first render.
-    expect(home.current().apps).toEqual(board);
+    await vi.waitFor(() => expect(home.current().apps).toEqual(board));
     expect(board).toEqual(stored());
     expect(platform.commands()).not.toContain('store:get');
     expect(directLines('【初始化】APP')).toHaveLength(1);

@@ -331,15 +331,9 @@ let initialised = false;
 // before it renders anything (a new installation then fetches the catalogue at once), or else its
 // home screen does when first laid out; either way it runs once. Settles with the board.
 export function startInitialisation(): Promise<AppsRecord | null> {
-  initialisation ??= initialise().then((board) => {
-    settled = board;
-    return board;
-  });
+  initialisation ??= initialise();
   return initialisation;
 }
-
-// The board once the initialisation has brought it up (null before that, or without a board).
-let settled: AppsRecord | null = null;
 
 async function initialise(): Promise<AppsRecord | null> {
   // The read and the mirror of a merged board take their turn with the changes of every page:
@@ -364,14 +358,6 @@ async function initialise(): Promise<AppsRecord | null> {
 
 // The home screen's `apps` gets the board once it is up; only the first component that asks
 // gets it.
-// The board for the first component that asks, when the initialisation has already brought it
-// up: the home screen then draws it in its first render, with no round of rendering without it.
-export function takeSettledBoard(): AppsRecord | null {
-  if (initialised || !settled) return null;
-  initialised = true;
-  return settled;
-}
-
 export async function initialiseApps(applied?: AppliedRecord): Promise<void> {
   if (initialised) return;
   initialised = true;

@@ -12,8 +12,7 @@ export interface AppsStoreOptions {
 }
 
 export function useAppsStore({ needInit = true }: AppsStoreOptions = {}) {
-  // A board that the page's start has already brought up is there from the first render.
-  const [apps, setApps] = useState<AppsRecord | Record<string, never>>(() => (needInit && store.takeSettledBoard()) || {});
+  const [apps, setApps] = useState<AppsRecord | Record<string, never>>({});
   const applied = useCallback((record: AppsRecord) => setApps(record), []);
 
   useLayoutEffect(() => {
