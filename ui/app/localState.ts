@@ -66,12 +66,16 @@ export function readLocalState<T>(key: string, defaultValue: T): T {
   return parseLocalText(readLocalText(key, defaultValue), defaultValue);
 }
 
-// Stores the value as JSON text and tells every reader of the key in this page.
-export function writeLocalState(key: string, value: unknown): void {
+// Stores the value as JSON text and tells every reader of the key in this page. With
+// `unlessSame`, a key that already holds exactly that text is left alone and nobody is told (a
+// start of the main page mirrors the whole board, which mostly holds what it held before).
+export function writeLocalState(key: string, value: unknown, { unlessSame = false } = {}): void {
   const area = storage();
   if (!area) return;
+  const text = JSON.stringify(value === undefined ? null : value);
   try {
-    area.setItem(key, JSON.stringify(value === undefined ? null : value));
+    if (unlessSame && area.getItem(key) === text) return;
+    area.setItem(key, text);
   } catch (error) {
     // A full storage area: the value is not kept, and the readers keep showing the old one.
     logger.error('【localStorage】', key, error);

@@ -307,6 +307,47 @@ describe('operations on the board', () => {
   });
 });
 
+describe('the board started before the home screen', () => {
+  it('hands the board read at the page start to the home screen, read and seeded once', async () => {
+    const page = await openPage('en');
+    const board = await page.startInitialisation();
+    platform.bridge.calls.length = 0;
+    const home = renderHook(() => page.useAppsStore());
+    await vi.waitFor(() => expect(home.current().apps).toEqual(board));
+    expect(board).toEqual(stored());
+    expect(platform.commands()).not.toContain('store:get');
+    expect(directLines('【初始化】APP')).toHaveLength(1);
+    expect(directLines('【初始化】APP 不存在，重置 groups')).toHaveLength(1);
+    home.unmount();
+  });
+
+  it('mirrors only the webapps whose text changed, and rewrites those', async () => {
+    const page = await openPage('en');
+    await page.initialiseApps();
+    const { subscribeLocalState } = await import('../app/localState');
+    const record = stored()!;
+    const told = { google: 0, bing: 0, notion: 0 };
+    const unsubscribe = (['google', 'bing', 'notion'] as const).map((label) => {
+      const group = find(record, label)[0].group;
+      return subscribeLocalState(`qd-${group}-${label}`, () => told[label]++);
+    });
+    localStorage.setItem('qd-search-bing', JSON.stringify({ ...find(record, 'bing')[0].webapp, title: 'edited by hand' }));
+    lines.length = 0;
+    const groups = record.groups.map((group) => ({
+      ...group,
+      webapps: group.webapps.map((webapp) => (webapp.label === 'notion' ? { ...webapp, title: 'Notes' } : webapp)),
+    }));
+    await page.setGroups(groups);
+
+    expect(mirror('qd-featured-notion')).toMatchObject({ title: 'Notes' });
+    expect(mirror('qd-search-bing')).toEqual(find(record, 'bing')[0].webapp);
+    expect(told).toEqual({ google: 0, bing: 1, notion: 1 });
+    // Every webapp is still logged, written or not.
+    expect(infoLines('【APP】setAppsToLocalStorage all')).toHaveLength(119);
+    unsubscribe.forEach((stop) => stop());
+  });
+});
+
 describe('overlapping operations', () => {
   // Web Locks as the browser gives them: one queue per name for every page of the origin.
   function installSharedLocks() {
@@ -379,6 +420,34 @@ describe('overlapping operations', () => {
     expect(record.groups.map((g) => g.webapps.map((w) => w.label))).toEqual(moved!.groups.map((g) => g.webapps.map((w) => w.label)));
     expect(record.groups).not.toEqual(before.groups);
     expect(find(record, label)[0].webapp).toMatchObject(written);
+  });
+
+  it('keeps the mirror of a change another page saves while the start of the main page reads the board', async () => {
+    installSharedLocks();
+    await (await openPage('en')).initialiseApps();
+    const toolbar = await openPage('en');
+    const main = await openPage('en');
+    // The main page's read is answered late, with the record as it stood when asked.
+    const map = () => files.get('.quenda.bin')!;
+    let release = () => {};
+    const held = new Promise<void>((resolve) => (release = resolve));
+    let asked = false;
+    platform.bridge.on('store:get', async (a) => {
+      const value = map().get(a.key as string) ?? null;
+      if (!asked) {
+        asked = true;
+        await held;
+      }
+      return [value, value !== null];
+    });
+    const board = main.startInitialisation();
+    await vi.waitFor(() => expect(asked).toBe(true));
+    const change = toolbar.updateWebappOpacity('featured', 'notion', 0.5);
+    await new Promise((resolve) => setTimeout(resolve, 20));
+    release();
+    await Promise.all([board, change]);
+    expect(find(stored()!, 'notion')[0].webapp.opacity).toBe(0.5);
+    expect(mirror('qd-featured-notion')).toMatchObject({ opacity: 0.5 });
   });
 
   it('keeps every change made at once in one page without Web Locks', async () => {

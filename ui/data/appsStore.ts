@@ -4,6 +4,7 @@
 // any change already under way in this or another page (see serialise.ts).
 import { writeLocalState } from '../app/localState';
 import { logger } from '../app/logger';
+import { markStart } from '../app/startMarks';
 import { storeFile } from '../app/storeFile';
 import { moveGroup, moveTile } from './boardMoves';
 import { serialise } from './serialise';
@@ -40,12 +41,14 @@ export async function getApps(): Promise<AppsRecord | null> {
   return record;
 }
 
+// Every webapp of the board, each logged; only the entries whose text differs are written, so the
+// tiles and toolbars reading the others are not told of a change that is none.
 function mirrorAll(record: AppsRecord): void {
   for (const group of record.groups) {
     for (const webapp of group.webapps) {
       const key = webappWindowLabel(group.id, webapp.label);
       logger.info('【APP】setAppsToLocalStorage all', key, webapp);
-      writeLocalState(key, webapp);
+      writeLocalState(key, webapp, { unlessSame: true });
     }
   }
 }
@@ -65,6 +68,7 @@ export function categoryOptions(record: AppsRecord): CategoryOption[] {
 
 // Steps after the write: the mirror, the group choices, the caller's `apps`.
 function publish(record: AppsRecord, mirror: Mirror, applied?: AppliedRecord): void {
+  markStart('board-ready');
   if (mirror.mode === 'all') mirrorAll(record);
   else mirrorSingle(record, mirror.groupId, mirror.label);
   writeLocalState(categoriesKey, categoryOptions(record));
@@ -322,24 +326,46 @@ export async function resetApp(applied?: AppliedRecord): Promise<void> {
   pageControl.reload();
 }
 
+let initialisation: Promise<AppsRecord | null> | undefined;
 let initialised = false;
 
 // Brings the board up once per page: a merged record is mirrored whole (so every webapp window
 // finds its record, also one whose entry was removed by hand); a missing record is seeded from
 // the catalogue. A record that was never merged (no `runFirst`) gets the catalogue merged in as
-// well, keeping the user's own groups, so the board is never left empty.
+// well, keeping the user's own groups, so the board is never left empty. The main page starts it
+// before it renders anything (a new installation then fetches the catalogue at once), or else its
+// home screen does when first laid out; either way it runs once. Settles with the board.
+export function startInitialisation(): Promise<AppsRecord | null> {
+  initialisation ??= initialise();
+  return initialisation;
+}
+
+async function initialise(): Promise<AppsRecord | null> {
+  // The read and the mirror of a merged board take their turn with the changes of every page:
+  // a change saved while the read is under way is never mirrored over by the record as read.
+  const record = await serialise(async () => {
+    const read = await getApps();
+    markStart('store-read');
+    if (read && read.runFirst === true) publish(read, { mode: 'all' });
+    return read;
+  });
+  let board: AppsRecord | null = record;
+  if (!record) {
+    console.log('【初始化】APP 不存在，重置 groups');
+    board = await resetGroups();
+  } else if (record.runFirst !== true) {
+    console.log('【初始化】APP 未合并目录，合并 groups');
+    board = await resetGroups();
+  }
+  console.log('【初始化】APP', record);
+  return board;
+}
+
+// The home screen's `apps` gets the board once it is up; only the first component that asks
+// gets it.
 export async function initialiseApps(applied?: AppliedRecord): Promise<void> {
   if (initialised) return;
   initialised = true;
-  const record = await getApps();
-  if (record && record.runFirst === true) {
-    publish(record, { mode: 'all' }, applied);
-  } else if (!record) {
-    console.log('【初始化】APP 不存在，重置 groups');
-    await resetGroups(applied);
-  } else {
-    console.log('【初始化】APP 未合并目录，合并 groups');
-    await resetGroups(applied);
-  }
-  console.log('【初始化】APP', record);
+  const board = await startInitialisation();
+  if (board) applied?.(board);
 }

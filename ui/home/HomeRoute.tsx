@@ -4,7 +4,10 @@
 import { ConfigProvider } from 'antd';
 import { useState } from 'react';
 import { storedWidgetLocale } from '../i18n/widgetLocale';
+import { markStart } from '../app/startMarks';
 import { HomeScreen } from './HomeScreen';
+
+markStart('home-evaluated');
 
 // The locale is chosen once, when the home screen first renders: a language picked later reaches
 // the kit's own texts at the next load of the page.

@@ -2,7 +2,7 @@
 // address field with its clear control.
 import { act, useState } from 'react';
 import { createRoot, type Root } from 'react-dom/client';
-import { afterEach, describe, expect, it, vi } from 'vitest';
+import { afterEach, describe, expect, it } from 'vitest';
 import { AddressPanel } from './AddressPanel';
 import { NumberField } from './NumberField';
 

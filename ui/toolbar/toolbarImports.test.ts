@@ -53,8 +53,13 @@ function reached(entry: string): { files: Set<string>; packages: Set<string> } {
 }
 
 describe('modules of a toolbar page', () => {
-  it('the entry itself imports nothing but the page-wide styles and the route check', () => {
-    expect([...reached('app/main.tsx').files].sort()).toEqual(['app/global.css', 'app/main.tsx', 'app/pageRoute.ts']);
+  it('the entry itself imports nothing but the start marks, the page-wide styles and the route check', () => {
+    expect([...reached('app/main.tsx').files].sort()).toEqual([
+      'app/global.css',
+      'app/main.tsx',
+      'app/pageRoute.ts',
+      'app/startMarks.ts',
+    ]);
   });
 
   it('the toolbar start reaches React and the toolbar, without the home screen\'s libraries', () => {

@@ -47,12 +47,17 @@ DesktopSession::DesktopSession(Options options) {
         start_error_ = x_.failure();
         return;
     }
-    char home_template[] = "/tmp/quenda-e2e-XXXXXX";
-    if (!mkdtemp(home_template)) {
-        start_error_ = "no temporary home folder";
-        return;
+    if (!options.home.empty()) {
+        home_ = options.home;
+        own_home_ = false;
+    } else {
+        char home_template[] = "/tmp/quenda-e2e-XXXXXX";
+        if (!mkdtemp(home_template)) {
+            start_error_ = "no temporary home folder";
+            return;
+        }
+        home_ = home_template;
     }
-    home_ = home_template;
     stderr_file_ = home_ / "stderr.log";
 
     int in_fds[2], out_fds[2];
@@ -112,7 +117,7 @@ DesktopSession::~DesktopSession() {
         kill(-pid_, SIGKILL);
     }
     if (reader_.joinable()) reader_.join();
-    if (!home_.empty()) {
+    if (!home_.empty() && own_home_) {
         std::error_code ignored;
         fs::remove_all(home_, ignored);
     }

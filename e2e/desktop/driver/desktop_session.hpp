@@ -38,6 +38,9 @@ public:
         std::filesystem::path program;
         std::vector<std::string> args;
         std::map<std::string, std::string> env;  // added to the program's environment
+        // An existing home folder to start in and to leave in place (a later session starts on
+        // what this one stored); empty: a fresh one, removed with the session.
+        std::filesystem::path home;
     };
 
     explicit DesktopSession(Options options);
@@ -83,6 +86,7 @@ private:
 
     test_support::Xvfb x_{"1280x900x24"};
     std::filesystem::path home_;
+    bool own_home_ = true;
     std::map<std::string, std::string> env_;
     pid_t pid_ = -1;
     int to_program_ = -1;

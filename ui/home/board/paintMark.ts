@@ -1,9 +1,11 @@
 // Start-up is timed to what the user waits for, the board's tiles on screen, not to the load of
 // the page: the page's performance timeline gets the mark "quenda-board-painted" once, in the
-// first task after the first frame with tiles has been painted. Nothing in the page reads it.
+// first task after the first frame with tiles has been painted ("quenda-board-rendered" marks the
+// commit of that frame's tiles). Nothing in the page reads them.
 import { useLayoutEffect } from 'react';
+import { markStart, startMarkName } from '../../app/startMarks';
 
-export const boardPaintedMark = 'quenda-board-painted';
+export const boardPaintedMark = startMarkName('board-painted');
 
 let marked = false;
 
@@ -11,8 +13,9 @@ export function useBoardPaintMark(hasTiles: boolean): void {
   useLayoutEffect(() => {
     if (!hasTiles || marked) return;
     marked = true;
+    markStart('board-rendered');
     // Asked before the browser paints this commit: the frame callback runs just before that
     // paint, the timer just after it.
-    requestAnimationFrame(() => setTimeout(() => performance.mark(boardPaintedMark), 0));
+    requestAnimationFrame(() => setTimeout(() => markStart('board-painted'), 0));
   }, [hasTiles]);
 }
