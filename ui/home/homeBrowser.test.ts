@@ -113,6 +113,35 @@ describe.skipIf(!haveChromium)('home screen in headless Chromium', { timeout: 30
     expect(errors).toEqual([]);
   });
 
+  it('paints first the tiles that fill the window and draws the rest of the board right after', async () => {
+    const { page, errors } = await openHome();
+    await boardShown(page, 9);
+    // At the start mark written just after the first frame with tiles: what that frame held.
+    await page.addInitScript(() => {
+      const mark = performance.mark.bind(performance);
+      performance.mark = (name: string, options?: PerformanceMarkOptions) => {
+        if (name === 'quenda-board-painted') {
+          const list = document.querySelector('.board-list')!;
+          const frame = { items: list.children.length, bottom: list.getBoundingClientRect().bottom, height: window.innerHeight };
+          (window as unknown as { firstFrame: typeof frame }).firstFrame = frame;
+        }
+        return mark(name, options);
+      };
+    });
+    await page.reload();
+    await page.waitForFunction(() => 'firstFrame' in window);
+    const first = await page.evaluate(() => (window as unknown as { firstFrame: { items: number; bottom: number; height: number } }).firstFrame);
+    // The window was full of tiles, and the items below it were not drawn yet.
+    expect(first.bottom).toBeGreaterThan(first.height);
+    expect(first.items).toBeLessThan(119 + 9);
+    await expect.poll(() => page.locator('.board-item').count()).toBe(119 + 9);
+    // Drawn later, the tiles at the bottom are as usable as the first ones.
+    const [label] = await visibleLabels(page, 'other');
+    await rightClick(page, `.webapp-tile[data-label="${label}"]`);
+    await expect.poll(() => page.locator('#webview-global-id').isVisible()).toBe(true);
+    expect(errors).toEqual([]);
+  });
+
   it('moves a dragged tile between two tiles of another group', async () => {
     const home = await openHome();
     const { page } = home;

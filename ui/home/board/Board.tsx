@@ -14,10 +14,11 @@ import {
   type DragStartEvent,
 } from '@dnd-kit/core';
 import { SortableContext } from '@dnd-kit/sortable';
-import { memo, useMemo, useState } from 'react';
+import { memo, useMemo, useRef, useState } from 'react';
 import type { Group } from '../../data/types';
 import { BoardItem } from './BoardItem';
 import { boardItems, dropPosition } from './boardList';
+import { useItemsInView } from './firstScreen';
 import { GroupHeader } from './GroupHeader';
 import { useBoardPaintMark } from './paintMark';
 import type { GroupTools } from './GroupHeaderTools';
@@ -57,7 +58,9 @@ export const Board = memo(function Board(props: BoardProps) {
   const { groups, limits, rowModeFor, show, iconType, iconWidth, tileActions, groupTools, editGroup, moveTile } = props;
   const items = useMemo(() => boardItems(groups), [groups]);
   const ids = useMemo(() => items.map((item) => item.id), [items]);
-  useBoardPaintMark(items.some((item) => item.kind === 'tile'));
+  const listRef = useRef<HTMLDivElement>(null);
+  const drawn = useItemsInView(items.length, listRef);
+  useBoardPaintMark(items.some((item, index) => index < drawn && item.kind === 'tile'));
   const [dragged, setDragged] = useState<string | null>(null);
   // A press that moves 5 pixels starts a drag; anything less is a click.
   const sensors = useSensors(useSensor(PointerSensor, { activationConstraint: { distance: 5 } }));
@@ -77,8 +80,8 @@ export const Board = memo(function Board(props: BoardProps) {
   return (
     <DndContext sensors={sensors} collisionDetection={shownTargets} onDragStart={onDragStart} onDragEnd={onDragEnd} onDragCancel={() => setDragged(null)}>
       <SortableContext items={ids} strategy={noShift}>
-        <div className="board-list">
-          {items.map((item) => {
+        <div className="board-list" ref={listRef}>
+          {items.slice(0, drawn).map((item) => {
             const group = groups[item.groupIndex];
             const mode = rowModeFor(group.id);
             if (item.kind === 'header') {
