@@ -27,27 +27,16 @@ const floors: string[][] = [
   ['chrome', 'theme'],
   ['editors', 'settings', 'toolbar'],
   ['home'],
-  // app/ holds the shell and the shared helpers until they stand apart.
-  ['shell', 'app'],
+  ['shell'],
 ];
 
 // Imports that still point up or sideways, as "from -> to" folder pairs, each with the reason
 // it stays. The list only shrinks: an edge that is gone must leave it too.
 const allowedEdges: Record<string, string> = {
-  'chrome -> app': 'the shared helpers still live with the shell in app/',
-  'data -> app': 'the shared helpers still live with the shell in app/',
   'data -> launcher': 'the preset list still lives with the launcher',
-  'editors -> app': 'the shared helpers still live with the shell in app/',
-  'home -> app': 'the shared helpers still live with the shell in app/',
-  'i18n -> app': 'the shared helpers still live with the shell in app/',
-  'launcher -> app': 'the shared helpers still live with the shell in app/',
-  'services -> app': 'the shared helpers still live with the shell in app/',
   'services -> launcher': 'services/ still holds edge hiding and shortcuts, which look windows up',
   'services -> settings': 'the backup settings still live in settings/',
-  'settings -> app': 'the shared helpers still live with the shell in app/',
-  'theme -> app': 'the shared helpers still live with the shell in app/',
   'theme -> home': 'the tile size still lives with the board',
-  'toolbar -> app': 'the shared helpers still live with the shell in app/',
 };
 
 const floorOf = new Map(floors.flatMap((folders, floor) => folders.map((folder) => [folder, floor] as const)));

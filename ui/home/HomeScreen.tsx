@@ -8,7 +8,7 @@ import { useUpdate } from 'ahooks';
 import { message } from 'antd';
 import { useCallback, useMemo, type MouseEvent } from 'react';
 import { useTranslation } from 'react-i18next';
-import { logger } from '../app/logger';
+import { logger } from '../base/logger';
 import { DragStrip, useDragRegionMarker } from '../chrome';
 import { pageControl } from '../data/appsStore';
 import type { Group, Webapp } from '../data/types';

@@ -1,9 +1,9 @@
 // The one place where the interface opens the window of a webapp: it brings an open window of the
 // webapp forward, or checks that the site answers and asks the host for a new window, sized and
 // announced with a user agent from the record and the presets.
-import { readLocalText } from '../app/localState';
-import { logger } from '../app/logger';
-import { showErrorToast } from '../app/toast';
+import { readLocalText } from '../base/localState';
+import { logger } from '../base/logger';
+import { showErrorToast } from '../base/toast';
 import type { Webapp } from '../data/types';
 import { webappWindowLabel } from '../data/windowLabel';
 import { i18n } from '../i18n/i18n';

@@ -131,7 +131,7 @@ describe('auto-backup of the main page', () => {
 
   async function pageLoads() {
     const { useAutoBackup } = await import('./useAutoBackup');
-    const { writeLocalState } = await import('../app/localState');
+    const { writeLocalState } = await import('../base/localState');
     return { page: renderHook(() => useAutoBackup()), writeLocalState };
   }
 

@@ -3,8 +3,8 @@
 // backup is kept, so a program started again more often than its interval still backs up when
 // one is due; a change of a setting starts the wait afresh. A backup that fails is logged and,
 // the first time in a row, shown to the user; the series goes on at the next interval.
-import { readLocalState, writeLocalState } from '../app/localState';
-import { logger } from '../app/logger';
+import { readLocalState, writeLocalState } from '../base/localState';
+import { logger } from '../base/logger';
 import { getApps } from '../data/appsStore';
 import { writeFile } from '../platform/fs';
 import { join } from '../platform/path';

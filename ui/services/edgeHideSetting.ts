@@ -1,6 +1,6 @@
 // The edge hiding switch of the settings sheet, in local storage (JSON boolean, off by default),
 // followed by every page without a reload.
-import { readLocalState, subscribeLocalState } from '../app/localState';
+import { readLocalState, subscribeLocalState } from '../base/localState';
 
 export const edgeHideKey = 'windowEdgeHideSingle';
 

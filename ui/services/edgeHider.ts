@@ -2,8 +2,8 @@
 // window is docked at the left or right screen edge, and slides a docked window out of sight
 // when it has lost the focus and edge hiding is on. A window that is not shown (hidden by a
 // shortcut or by its close control) is left alone.
-import { debounce } from '../app/debounce';
-import { logger } from '../app/logger';
+import { debounce } from '../base/debounce';
+import { logger } from '../base/logger';
 import { LogicalPosition, type Window } from '../platform/window';
 import { dockedAtLeft, dockedAtRight, slideSteps, type Edge } from './dockRule';
 import { edgeHidingOn } from './edgeHideSetting';

@@ -1,5 +1,5 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { writeLocalState } from '../app/localState';
+import { writeLocalState } from '../base/localState';
 import { installFakeBridge, type FakeBridge } from '../testing/fakeBridge';
 import { Window } from '../platform/window';
 import { captureConsole } from '../testing/consoleLines';

@@ -2,7 +2,7 @@
 // edge revealer, started once per page load (the main page for window "main", each toolbar page
 // for its webapp window), and stopped with the component that started them.
 import { useEffect } from 'react';
-import { logger } from '../app/logger';
+import { logger } from '../base/logger';
 import { askOsType, osTypeCache } from '../launcher/osType';
 import { getCurrentWindow } from '../platform/window';
 import { EdgeHider } from './edgeHider';

@@ -5,7 +5,7 @@
 // no edge brings a window back, so a window still slid out comes back by itself: when the switch
 // goes off, when the page starts, and when the user shows it again after hiding it; a bring-back
 // that fails is tried again until the window is back.
-import { logger } from '../app/logger';
+import { logger } from '../base/logger';
 import { findWindowByLabel } from '../launcher/windowLookup';
 import { listen, type EventMessage, type UnlistenFn } from '../platform/core';
 import { LogicalPosition, type Window } from '../platform/window';

@@ -3,9 +3,9 @@
 // instance for the life of the main page; the settings sheet runs another while it records
 // texts. Each instance has its own current texts, last applied texts and toggle flags; the
 // handlers of the latest re-registration are the ones in force.
-import { debounce, type Debounced } from '../app/debounce';
-import { logger } from '../app/logger';
-import { storeFile } from '../app/storeFile';
+import { debounce, type Debounced } from '../base/debounce';
+import { logger } from '../base/logger';
+import { storeFile } from '../base/storeFile';
 import { isRegistered, register, unregisterAll, type ShortcutEvent } from '../platform/globalShortcut';
 import { findWindowByLabel } from '../launcher/windowLookup';
 import { emptyShortcutTexts, perShortcutSlot, shortcutSlot, shortcutSlotKeys, shortcutSlotsAsShown, type ShortcutSlotKey } from './shortcutSlots';

@@ -6,7 +6,7 @@
 // `sliding` is set from the first step of a slide out until the window is brought back (or is
 // found away from the edges): while it is set, the window's position is the edge hider's, not
 // the user's, and the toolbar's position keeper stores none of it.
-import { ownWindowLabel } from '../app/ownWindowLabel';
+import { currentWindowLabel } from '../platform/window';
 
 export interface SlideState {
   isLeft?: boolean;
@@ -83,6 +83,6 @@ export function writeDockedLabels(key: string, labels: string[]): void {
 
 // Whether the edge hider has the window slid out, or is sliding it: its position is not one to
 // keep. Without a label, the page's own window.
-export function isWindowSliding(label: string = ownWindowLabel()): boolean {
+export function isWindowSliding(label: string = currentWindowLabel()): boolean {
   return readSlideState(label)?.sliding === true;
 }

@@ -3,7 +3,7 @@
 // main page that loads again (after a reset of the board, say) gives that tray a fresh menu, so
 // the items act on the page that is alive now rather than on the one that went.
 import { useEffect } from 'react';
-import { logger } from '../app/logger';
+import { logger } from '../base/logger';
 import { i18n } from '../i18n/i18n';
 import { Menu } from '../platform/menu';
 import { resolveResource } from '../platform/path';

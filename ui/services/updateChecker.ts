@@ -6,7 +6,7 @@
 // closes, or at once when a dialog is up already.
 import { createElement, useEffect } from 'react';
 import { createRoot } from 'react-dom/client';
-import { logger } from '../app/logger';
+import { logger } from '../base/logger';
 import { relaunch } from '../platform/process';
 import { check, type Update } from '../platform/updater';
 import { UpdateDialog } from './UpdateDialog';

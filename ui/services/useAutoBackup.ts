@@ -2,7 +2,7 @@
 // sheet in local storage and keeps one backup series armed with the latest of them.
 import { notification } from 'antd';
 import { useEffect, useRef } from 'react';
-import { useLocalStorageState } from '../app/useLocalStorageState';
+import { useLocalStorageState } from '../base/useLocalStorageState';
 import { i18n } from '../i18n/i18n';
 import { backupDefaults, backupSettingKeys } from '../settings/backupSettings';
 import { AutoBackup } from './autoBackup';

@@ -2,7 +2,7 @@
 // hides window "main"), by label, in local storage so that every page sees them. The edge
 // pieces of each page leave such a window alone: it is neither slid out nor brought back at a
 // screen edge until something shows it again.
-import { readLocalState, subscribeLocalState, writeLocalState } from '../app/localState';
+import { readLocalState, subscribeLocalState, writeLocalState } from '../base/localState';
 
 export const userHiddenWindowsKey = 'qd-user-hidden';
 

@@ -5,7 +5,7 @@
 import { Button, message, Modal } from 'antd';
 import { useState } from 'react';
 import { useTranslation } from 'react-i18next';
-import { logger } from '../app/logger';
+import { logger } from '../base/logger';
 import { pageControl } from '../data/appsStore';
 import type { AppsRecord, Group } from '../data/types';
 import { askPageScripts } from './askPageScripts';

@@ -3,7 +3,7 @@
 // board cannot show is refused as a whole, so a bad file never replaces a good board; a webapp
 // whose window could not open as written comes with a fresh label or without the refused value,
 // and the caller is told which.
-import { parseJsonText } from '../app/jsonText';
+import { parseJsonText } from '../base/jsonText';
 import { checkGroups, type BoardChange, type BoardProblem } from '../data/boardCheck';
 import type { Group, Webapp } from '../data/types';
 

@@ -4,7 +4,7 @@
 // reopens as its toolbar last left it; title and image come from the board.
 import { Spin } from 'antd';
 import { memo, useState, type MouseEvent } from 'react';
-import { useWindowRecord } from '../../app/useWindowRecord';
+import { useWindowRecord } from '../../data/useWindowRecord';
 import type { Webapp } from '../../data/types';
 import { webappWindowLabel } from '../../data/windowLabel';
 import { iconPixels } from './tileSize';

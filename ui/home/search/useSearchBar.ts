@@ -3,7 +3,7 @@
 // and the busy flag. A search takes everything typed so far, from the field.
 import type { InputRef } from 'antd';
 import { useCallback, useEffect, useRef, useState } from 'react';
-import { useLocalStorageState } from '../../app/useLocalStorageState';
+import { useLocalStorageState } from '../../base/useLocalStorageState';
 import type { AppsRecord, Webapp } from '../../data/types';
 import { startupLanguage } from '../../i18n/i18n';
 import { invoke } from '../../platform/core';

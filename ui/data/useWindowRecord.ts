@@ -3,9 +3,9 @@
 // the home screen reads the record of the window it opens. The value follows every write of the
 // key, from this page or another one, so a toolbar sees at once what the main page mirrors.
 import { useEffect, useRef, type MutableRefObject } from 'react';
-import type { Webapp } from '../data/types';
-import { ownWindowLabel } from './ownWindowLabel';
-import { useLocalStorageState, type SetLocalState } from './useLocalStorageState';
+import type { Webapp } from './types';
+import { currentWindowLabel } from '../platform/window';
+import { useLocalStorageState, type SetLocalState } from '../base/useLocalStorageState';
 
 export interface WindowRecord {
   webapp: Webapp | null;
@@ -16,7 +16,7 @@ export interface WindowRecord {
 }
 
 export function useWindowRecord(key?: string): WindowRecord {
-  const label = key ?? ownWindowLabel();
+  const label = key ?? currentWindowLabel();
   const [stored, setWebapp] = useLocalStorageState<Webapp | null>(label, null);
   // A text that parses to something other than an object is no record.
   const webapp = stored !== null && typeof stored === 'object' && !Array.isArray(stored) ? stored : null;

@@ -3,7 +3,7 @@
 // draws no widget kit and needs neither the router nor the translation tables; any other route
 // the whole interface. The page-wide styles apply to both. The start marks come first: their
 // evaluation is the script's start on the page's timeline.
-import './startMarks';
+import '../base/startMarks';
 import './global.css';
 import { isToolbarRoute } from './pageRoute';
 

@@ -5,7 +5,7 @@ import { installFakeBridge } from '../testing/fakeBridge';
 import { renderHook } from '../testing/renderHook';
 import { readLocalState, writeLocalState } from './localState';
 import { useLocalStorageState } from './useLocalStorageState';
-import { useWindowRecord } from './useWindowRecord';
+import { useWindowRecord } from '../data/useWindowRecord';
 
 // What another page of the origin does: change the storage area, after which the browser fires
 // a storage event in every other page.

@@ -7,7 +7,7 @@ import { I18nextProvider } from 'react-i18next';
 import { HashRouter } from 'react-router';
 import { i18n } from '../i18n/i18n';
 import { ThemeProvider } from '../theme/ThemeProvider';
-import { logger } from './logger';
+import { logger } from '../base/logger';
 import { AppRoutes } from './routes';
 
 export const App = memo(function App() {

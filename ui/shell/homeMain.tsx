@@ -6,7 +6,7 @@ import { createRoot } from 'react-dom/client';
 import { startHomeEarly } from '../home/startEarly';
 import { applyStartupLanguage } from '../i18n/i18n';
 import { App } from './App';
-import { markStart } from './startMarks';
+import { markStart } from '../base/startMarks';
 
 applyStartupLanguage();
 markStart('translations-ready');
