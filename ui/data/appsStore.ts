@@ -9,7 +9,7 @@ import { storeFile } from '../base/storeFile';
 import { moveGroup, moveTile } from './boardMoves';
 import { serialise } from './serialise';
 import type { AppsRecord, CategoryOption, Group, Webapp } from './types';
-import { webappWindowLabel } from './windowLabel';
+import { webappWindowLabel } from './windowLabels';
 
 export const appsKey = 'apps';
 export const categoriesKey = 'quenda-customCategories';

@@ -20,7 +20,7 @@
 import { v4 as uuidv4 } from 'uuid';
 import { findDeviceSizePreset, findUserAgentPreset } from '../launcher/presets';
 import type { Group, Webapp } from './types';
-import { webappWindowLabel } from './windowLabel';
+import { webappWindowLabel } from './windowLabels';
 import { isWebLink } from './webLink';
 
 export type BoardProblem = { kind: 'notBoard'; detail: string } | { kind: 'badLink'; detail: string };

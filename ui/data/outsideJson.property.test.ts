@@ -16,7 +16,7 @@ import { readImportFile } from '../settings/importFile';
 import { checkGroups, isWindowLabel } from './boardCheck';
 import { parseCatalogue } from './catalogue';
 import type { Group } from './types';
-import { webappWindowLabel } from './windowLabel';
+import { webappWindowLabel } from './windowLabels';
 import { isWebLink } from './webLink';
 
 const seconds = Number(process.env.QUENDA_PROPERTY_SECONDS ?? '0');

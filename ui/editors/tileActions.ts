@@ -6,7 +6,7 @@ import { logger } from '../base/logger';
 import { faviconTimeKey, requestFavicon } from '../data/favicon';
 import type { AppsRecord, Webapp } from '../data/types';
 import { isWebLink } from '../data/webLink';
-import { webappWindowLabel } from '../data/windowLabel';
+import { webappWindowLabel } from '../data/windowLabels';
 import { findWindowByLabel, openInSystemBrowser } from '../launcher';
 
 export type GetApps = () => Promise<AppsRecord | null>;

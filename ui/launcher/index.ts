@@ -18,4 +18,4 @@ export {
   type UserAgentPreset,
 } from './presets';
 export { windowOpenArgs, windowSize, windowUserAgent, windowOpacity, type WebviewArgs, type WindowOpenArgs } from './windowOpenArgs';
-export { contentLabelOf, navigateContent, runInContent, contentUrl } from './contentView';
+export { navigateContent, runInContent, contentUrl } from './contentView';

@@ -5,7 +5,7 @@ import { readLocalText } from '../base/localState';
 import { logger } from '../base/logger';
 import { showErrorToast } from '../base/toast';
 import type { Webapp } from '../data/types';
-import { webappWindowLabel } from '../data/windowLabel';
+import { webappWindowLabel } from '../data/windowLabels';
 import { i18n } from '../i18n/i18n';
 import { showWindowByUser } from '../services/windowVisibility';
 import { invoke } from '../platform/core';

@@ -7,6 +7,7 @@ import { debounce, type Debounced } from '../base/debounce';
 import { logger } from '../base/logger';
 import { storeFile } from '../base/storeFile';
 import { isRegistered, register, unregisterAll, type ShortcutEvent } from '../platform/globalShortcut';
+import { mainWindowLabel } from '../data/windowLabels';
 import { findWindowByLabel } from '../launcher/windowLookup';
 import { emptyShortcutTexts, perShortcutSlot, shortcutSlot, shortcutSlotKeys, shortcutSlotsAsShown, type ShortcutSlotKey } from './shortcutSlots';
 import { isModifiersOnly, normalizeShortcut, shortcutCombination } from './shortcutText';
@@ -14,7 +15,6 @@ import {
   hideAllWindows,
   hideWebappWindows,
   hideWindowByUser,
-  mainWindowLabel,
   showAllWindows,
   showWebappWindows,
   showWindowByUser,

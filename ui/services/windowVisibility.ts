@@ -2,10 +2,9 @@
 // any window other than "main". Every window's call is made at once, and an action finishes when
 // all of them have; one window that fails (closed meanwhile) does not keep the others from
 // changing. Hides are remembered as the user's, so the edge pieces leave those windows alone.
+import { mainWindowLabel } from '../data/windowLabels';
 import { getAllWindows, type Window } from '../platform/window';
 import { clearHiddenByUser, markHiddenByUser } from './userHiddenWindows';
-
-export const mainWindowLabel = 'main';
 
 async function webappWindows(): Promise<Window[]> {
   return (await getAllWindows()).filter((window) => window.label !== mainWindowLabel);

@@ -4,7 +4,7 @@
 import { useEffect, useState } from 'react';
 import { osTypeCache } from '../launcher/osType';
 import { getCurrentWindow } from '../platform/window';
-import { isSearchWindow } from './windowIdentity';
+import { isSearchWindow } from '../data/windowLabels';
 
 export function useToolbarFocus(windowLabel: string): boolean {
   const search = isSearchWindow(windowLabel);

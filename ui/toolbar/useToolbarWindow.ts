@@ -2,9 +2,8 @@
 // group id and webapp label under which every save names it.
 import { useMemo } from 'react';
 import { useWindowRecord, type WindowRecord } from '../data/useWindowRecord';
-import { contentLabelOf } from '../launcher/contentView';
+import { contentLabelOf, groupIdOf } from '../data/windowLabels';
 import { currentWindowLabel } from '../platform/window';
-import { groupIdOf } from './windowIdentity';
 
 export interface ToolbarWindow extends WindowRecord {
   windowLabel: string;

@@ -6,7 +6,7 @@ import { Spin } from 'antd';
 import { memo, useState, type MouseEvent } from 'react';
 import { useWindowRecord } from '../../data/useWindowRecord';
 import type { Webapp } from '../../data/types';
-import { webappWindowLabel } from '../../data/windowLabel';
+import { webappWindowLabel } from '../../data/windowLabels';
 import { iconPixels } from './tileSize';
 import { useTileImage } from './useTileImage';
 import { searchGroupId } from './visibility';
