@@ -33,7 +33,6 @@ const floors: string[][] = [
 // Imports that still point up or sideways, as "from -> to" folder pairs, each with the reason
 // it stays. The list only shrinks: an edge that is gone must leave it too.
 const allowedEdges: Record<string, string> = {
-  'data -> launcher': 'the preset list still lives with the launcher',
   'services -> launcher': 'services/ still holds edge hiding and shortcuts, which look windows up',
   'services -> settings': 'the backup settings still live in settings/',
   'theme -> home': 'the tile size still lives with the board',

@@ -8,7 +8,7 @@
 // (a long search); every input such a search found a fault with is replayed below.
 import fc from 'fast-check';
 import { afterAll, beforeAll, describe, expect, it, vi } from 'vitest';
-import { deviceSizePresets, userAgentPresets } from '../launcher/presets';
+import { deviceSizePresets, userAgentPresets } from './presets';
 import { windowOpenArgs } from '../launcher/windowOpenArgs';
 import { parseFaqFile, parseVersionFile } from '../settings/dataFiles';
 import { exportFileText } from '../settings/exportFile';

@@ -16,6 +16,6 @@ export {
   defaultUserAgentKey,
   type DeviceSizePreset,
   type UserAgentPreset,
-} from './presets';
+} from '../data/presets';
 export { windowOpenArgs, windowSize, windowUserAgent, windowOpacity, type WebviewArgs, type WindowOpenArgs } from './windowOpenArgs';
 export { navigateContent, runInContent, contentUrl } from './contentView';
