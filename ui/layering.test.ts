@@ -16,8 +16,7 @@ const floors: string[][] = [
   ['base'],
   ['i18n'],
   ['data'],
-  // services/ is split into the feature rooms above and below it.
-  ['windows', 'services'],
+  ['windows'],
   ['launcher'],
   ['edgeHiding'],
   ['shortcuts'],
@@ -33,8 +32,6 @@ const floors: string[][] = [
 // Imports that still point up or sideways, as "from -> to" folder pairs, each with the reason
 // it stays. The list only shrinks: an edge that is gone must leave it too.
 const allowedEdges: Record<string, string> = {
-  'services -> launcher': 'services/ still holds edge hiding and shortcuts, which look windows up',
-  'services -> settings': 'the backup settings still live in settings/',
   'theme -> home': 'the tile size still lives with the board',
 };
 

@@ -4,7 +4,7 @@
 // focus and show their signs under the pointer. Nothing is drawn on macOS, where the system
 // draws its own.
 import { useIsWinStyleSetting, useThemeSetting } from '../base/lookSettings';
-import { useGoos } from '../launcher/osType';
+import { useGoos } from '../windows/osType';
 import { CloseIcon, ExpandIcon, MaximizeIcon, MinimizeIcon } from './ControlIcons';
 import { useOwnWindowFocus } from './useOwnWindowFocus';
 import { closeOwnWindow, minimizeOwnWindow, toggleMaximizeOwnWindow } from './windowActions';

@@ -3,7 +3,7 @@
 // edge pieces leave alone; a webapp window is closed, with both its web views.
 import { mainWindowLabel } from '../data/windowLabels';
 import { getCurrentWindow } from '../platform/window';
-import { hideWindowByUser } from '../services/windowVisibility';
+import { hideWindowByUser } from '../windows/windowVisibility';
 
 export async function closeOwnWindow(): Promise<void> {
   const own = getCurrentWindow();

@@ -1,9 +1,9 @@
 // The window launcher and the helpers that come with it, for the pages that open, find or hand
 // off webapp windows.
 export { openWebappWindow, accountMultiKey, type OpenWebappOptions } from './openWebappWindow';
-export { findWindowByLabel } from './windowLookup';
+export { findWindowByLabel } from '../windows/windowLookup';
 export { openInSystemBrowser } from './systemBrowser';
-export { useGoos, osTypeCache, askOsType, type Goos } from './osType';
+export { useGoos, osTypeCache, askOsType, type Goos } from '../windows/osType';
 export { isUrlReachable, reachabilityTimeoutMs } from './reachability';
 export {
   deviceSizePresets,

@@ -7,13 +7,13 @@ import { showErrorToast } from '../base/toast';
 import type { Webapp } from '../data/types';
 import { webappWindowLabel } from '../data/windowLabels';
 import { i18n } from '../i18n/i18n';
-import { showWindowByUser } from '../services/windowVisibility';
+import { showWindowByUser } from '../windows/windowVisibility';
 import { invoke } from '../platform/core';
 import { availableMonitors, LogicalSize, type Window } from '../platform/window';
-import { osTypeCache } from './osType';
+import { osTypeCache } from '../windows/osType';
 import { placementOnScreen } from './placement';
 import { isUrlReachable } from './reachability';
-import { findWindowByLabel } from './windowLookup';
+import { findWindowByLabel } from '../windows/windowLookup';
 import { windowOpenArgs, type WindowOpenArgs } from './windowOpenArgs';
 
 export interface OpenWebappOptions {

@@ -7,7 +7,7 @@ import { useTranslation } from 'react-i18next';
 import { logger } from '../base/logger';
 import { useLocalStorageState } from '../base/useLocalStorageState';
 import * as dialog from '../platform/dialog';
-import { backupDefaults, backupIntervalOptions, backupSettingKeys } from './backupSettings';
+import { backupDefaults, backupIntervalOptions, backupSettingKeys } from '../backup/backupSettings';
 
 // The name under which the platform keeps the backup folder admitted across restarts.
 export const backupFolderName = 'backupDir';

@@ -10,7 +10,7 @@ import { pageControl } from '../data/appsStore';
 import type { AppsRecord, Group } from '../data/types';
 import { askPageScripts } from './askPageScripts';
 import { exportBoard, pickBoardFile } from './boardTransfer';
-import { webappsWithScripts, withoutScripts } from './importFile';
+import { webappsWithScripts, withoutScripts } from '../data/importFile';
 import { tellBoardChanges } from './tellBoardChanges';
 
 // The apps store's operations that reset, export and import the board.

@@ -10,7 +10,7 @@ import { DragStrip } from '../chrome/DragStrip';
 import { WindowControls } from '../chrome/WindowControls';
 import { contentUrl, navigateContent, runInContent } from '../launcher/contentView';
 import { writeText } from '../platform/clipboard';
-import { useEdgeHiding } from '../services/edgeHiding';
+import { useEdgeHiding } from '../edgeHiding/edgeHiding';
 import { ActionButtons } from './ActionButtons';
 import { AddressPanel } from './AddressPanel';
 import { addressToUrl } from './addressUrl';

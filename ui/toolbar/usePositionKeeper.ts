@@ -5,7 +5,7 @@
 import { useEffect } from 'react';
 import { logger } from '../base/logger';
 import { getCurrentWindow } from '../platform/window';
-import { isWindowSliding } from '../services/slideState';
+import { isWindowSliding } from '../edgeHiding/slideState';
 import { logicalPosition } from './position';
 import type { AppsStoreOperations } from './toolbarStore';
 import { saveTarget, type ToolbarWindow } from './useToolbarWindow';

@@ -4,7 +4,7 @@ import { fakeGlobalShortcuts, type FakeGlobalShortcuts } from '../testing/fakeGl
 import { installFakePlatform, type FakePlatform } from '../testing/fakePlatform';
 import { installFakeWindows, type FakeWindows } from '../testing/fakeWindows';
 import type { ShortcutService as ShortcutServiceType } from './shortcutService';
-import { isHiddenByUser } from './userHiddenWindows';
+import { isHiddenByUser } from '../windows/userHiddenWindows';
 
 type ShortcutService = ShortcutServiceType;
 // Each test is a fresh page: its own store handle and its own registrations.

@@ -2,7 +2,7 @@
 // `{ "groups": [...] }` written with two-space indentation, UTF-8 without a byte-order mark and
 // without a line feed after the closing brace. The general panel's export and the automatic
 // backup write it; the import reads it back (see importFile.ts for the checks).
-import type { AppsRecord, Group } from '../data/types';
+import type { AppsRecord, Group } from './types';
 
 export interface ExportFile {
   groups: Group[];

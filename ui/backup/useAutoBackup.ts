@@ -4,7 +4,7 @@ import { notification } from 'antd';
 import { useEffect, useRef } from 'react';
 import { useLocalStorageState } from '../base/useLocalStorageState';
 import { i18n } from '../i18n/i18n';
-import { backupDefaults, backupSettingKeys } from '../settings/backupSettings';
+import { backupDefaults, backupSettingKeys } from './backupSettings';
 import { AutoBackup } from './autoBackup';
 
 function showBackupFailure(error: unknown): void {

@@ -3,7 +3,7 @@
 // for its webapp window), and stopped with the component that started them.
 import { useEffect } from 'react';
 import { logger } from '../base/logger';
-import { askOsType, osTypeCache } from '../launcher/osType';
+import { askOsType, osTypeCache } from '../windows/osType';
 import { getCurrentWindow } from '../platform/window';
 import { EdgeHider } from './edgeHider';
 import { EdgeRevealer } from './edgeRevealer';

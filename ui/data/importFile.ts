@@ -4,8 +4,8 @@
 // whose window could not open as written comes with a fresh label or without the refused value,
 // and the caller is told which.
 import { parseJsonText } from '../base/jsonText';
-import { checkGroups, type BoardChange, type BoardProblem } from '../data/boardCheck';
-import type { Group, Webapp } from '../data/types';
+import { checkGroups, type BoardChange, type BoardProblem } from './boardCheck';
+import type { Group, Webapp } from './types';
 
 export type ImportProblem = { kind: 'notJson'; detail: string } | BoardProblem;
 

@@ -8,7 +8,7 @@ import { logger } from '../base/logger';
 import { storeFile } from '../base/storeFile';
 import { isRegistered, register, unregisterAll, type ShortcutEvent } from '../platform/globalShortcut';
 import { mainWindowLabel } from '../data/windowLabels';
-import { findWindowByLabel } from '../launcher/windowLookup';
+import { findWindowByLabel } from '../windows/windowLookup';
 import { emptyShortcutTexts, perShortcutSlot, shortcutSlot, shortcutSlotKeys, shortcutSlotsAsShown, type ShortcutSlotKey } from './shortcutSlots';
 import { isModifiersOnly, normalizeShortcut, shortcutCombination } from './shortcutText';
 import {
@@ -18,7 +18,7 @@ import {
   showAllWindows,
   showWebappWindows,
   showWindowByUser,
-} from './windowVisibility';
+} from '../windows/windowVisibility';
 
 // The apply step waits for the keys of a recording to settle.
 export const applyDelay = 250;

@@ -3,8 +3,8 @@
 // can produce.
 import { describe, expect, it } from 'vitest';
 import { builtinCatalogueText } from '../builtin';
-import { filterCatalogue, parseCatalogue } from '../data/catalogue';
-import type { Group } from '../data/types';
+import { filterCatalogue, parseCatalogue } from './catalogue';
+import type { Group } from './types';
 import { presetUserAgent } from '../editors/presetOptions';
 import { checkWebappForm, defaultFormValues, editedWebapp, newWebapp, type WebappFormValues } from '../editors/webappForm';
 import { exportFileText } from './exportFile';

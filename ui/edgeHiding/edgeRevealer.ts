@@ -6,15 +6,15 @@
 // goes off, when the page starts, and when the user shows it again after hiding it; a bring-back
 // that fails is tried again until the window is back.
 import { logger } from '../base/logger';
-import { findWindowByLabel } from '../launcher/windowLookup';
+import { findWindowByLabel } from '../windows/windowLookup';
 import { listen, type EventMessage, type UnlistenFn } from '../platform/core';
 import { LogicalPosition, type Window } from '../platform/window';
 import { CursorRest } from './cursorRest';
 import { atWindowHeight, revealPosition, type Edge } from './dockRule';
 import { edgeHidingOn, onEdgeHidingChange } from './edgeHideSetting';
-import { primaryScreenSize } from './screenSize';
+import { primaryScreenSize } from '../windows/screenSize';
 import { leftLabelsKey, readDockedLabels, readSlideState, rightLabelsKey, writeSlideState, type SlideState } from './slideState';
-import { isHiddenByUser, onHiddenByUserChange } from './userHiddenWindows';
+import { isHiddenByUser, onHiddenByUserChange } from '../windows/userHiddenWindows';
 
 export const revealDelay = 500;
 export const bringBackRetryDelay = 1000;

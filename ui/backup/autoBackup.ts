@@ -8,7 +8,7 @@ import { logger } from '../base/logger';
 import { getApps } from '../data/appsStore';
 import { writeFile } from '../platform/fs';
 import { join } from '../platform/path';
-import { exportFileBytes, exportFileName } from '../settings/exportFile';
+import { exportFileBytes, exportFileName } from '../data/exportFile';
 import { intervalMilliseconds, nextBackupDue, waitSteps } from './backupSchedule';
 
 export const lastBackupTimeKey = 'lastBackupTime';

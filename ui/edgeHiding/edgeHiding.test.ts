@@ -8,7 +8,7 @@ import { EdgeHider } from './edgeHider';
 import { EdgeRevealer } from './edgeRevealer';
 import { startFocusWatcher } from './focusWatcher';
 import { leftLabelsKey, readDockedLabels, readSlideState, rightLabelsKey } from './slideState';
-import { hideAllWindows, hideWebappWindows, showAllWindows, showWebappWindows } from './windowVisibility';
+import { hideAllWindows, hideWebappWindows, showAllWindows, showWebappWindows } from '../windows/windowVisibility';
 
 const label = 'qd-search-google';
 let bridge: FakeBridge;

@@ -7,7 +7,7 @@ import { logger } from '../base/logger';
 import { LogicalPosition, type Window } from '../platform/window';
 import { dockedAtLeft, dockedAtRight, slideSteps, type Edge } from './dockRule';
 import { edgeHidingOn } from './edgeHideSetting';
-import { primaryScreenSize, type ScreenSize } from './screenSize';
+import { primaryScreenSize, type ScreenSize } from '../windows/screenSize';
 import {
   leftLabelsKey,
   readDockedLabels,
@@ -17,7 +17,7 @@ import {
   writeSlideState,
   type SlideState,
 } from './slideState';
-import { clearHiddenByUser } from './userHiddenWindows';
+import { clearHiddenByUser } from '../windows/userHiddenWindows';
 
 export const moveDelay = 250;
 export const firstClassificationDelay = 200;

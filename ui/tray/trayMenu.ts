@@ -10,7 +10,7 @@ import { resolveResource } from '../platform/path';
 import { relaunch } from '../platform/process';
 import { TrayIcon } from '../platform/tray';
 import { getCurrentWindow } from '../platform/window';
-import { showWindowByUser } from './windowVisibility';
+import { showWindowByUser } from '../windows/windowVisibility';
 
 export const trayId = 'main';
 export const trayIconPath = 'icons/icon.ico';
