@@ -29,11 +29,9 @@ const floors: string[][] = [
   ['shell'],
 ];
 
-// Imports that still point up or sideways, as "from -> to" folder pairs, each with the reason
-// it stays. The list only shrinks: an edge that is gone must leave it too.
-const allowedEdges: Record<string, string> = {
-  'theme -> home': 'the tile size still lives with the board',
-};
+// Imports that point up or sideways on purpose, as "from -> to" folder pairs, each with the
+// reason it stays; an edge that is gone must leave the list too. None does today.
+const allowedEdges: Record<string, string> = {};
 
 const floorOf = new Map(floors.flatMap((folders, floor) => folders.map((folder) => [folder, floor] as const)));
 

@@ -31,7 +31,7 @@ import { openTile, type Launcher } from './board/openWebapps';
 import { useBatchOpen } from './board/useBatchOpen';
 import { useRowLimits } from './board/useRowLimits';
 import { useRowModes } from './board/useRowModes';
-import { useTileSize } from './board/tileSize';
+import { useTileSize } from '../theme/tileSize';
 import type { TileActions } from './board/WebappTile';
 import './home.css';
 import { useHomeMenus } from './menus/useHomeMenus';

@@ -8,7 +8,7 @@ import { useState } from 'react';
 import { useTranslation } from 'react-i18next';
 import { useIsWinStyleSetting } from '../base/lookSettings';
 import { useLocalStorageState } from '../base/useLocalStorageState';
-import { iconSizes, maxTileWidth, minTileWidth, useTileSize } from '../home/board/tileSize';
+import { iconSizes, maxTileWidth, minTileWidth, useTileSize } from './tileSize';
 import { changeInterfaceLanguage, startupLanguage } from '../i18n/i18n';
 import { useGoos } from '../launcher';
 import { languageList } from '../i18n/languageList';

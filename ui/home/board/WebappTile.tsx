@@ -7,7 +7,7 @@ import { memo, useState, type MouseEvent } from 'react';
 import { useWindowRecord } from '../../data/useWindowRecord';
 import type { Webapp } from '../../data/types';
 import { webappWindowLabel } from '../../data/windowLabels';
-import { iconPixels } from './tileSize';
+import { iconPixels } from '../../theme/tileSize';
 import { useTileImage } from './useTileImage';
 import { searchGroupId } from './visibility';
 

@@ -2,7 +2,7 @@
 // stays when its group is deleted.
 import { useCallback } from 'react';
 import { useLocalStorageState } from '../../base/useLocalStorageState';
-import { rowModeOf, type RowMode } from './rowLimits';
+import { rowModeOf, type RowMode } from '../../theme/rowLimits';
 
 export const rowGroupsKey = 'rowGroups';
 

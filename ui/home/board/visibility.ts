@@ -2,7 +2,7 @@
 // groups. Nothing here removes an item from the list: hidden items are hidden by style.
 import type { Group, Webapp } from '../../data/types';
 import { searchGroupId } from '../../data/windowLabels';
-import { noLimit } from './rowLimits';
+import { noLimit } from '../../theme/rowLimits';
 
 export { searchGroupId };
 

@@ -1,8 +1,8 @@
 // @vitest-environment node
 import { describe, expect, it } from 'vitest';
-import type { Group } from '../../data/types';
+import type { Group } from '../data/types';
 import { groupLimit, rowLimits, rowModeOf, unknownRowLimits } from './rowLimits';
-import { groupShown, headerShown, tileShown } from './visibility';
+import { groupShown, headerShown, tileShown } from '../home/board/visibility';
 
 describe('row limits', () => {
   it.each([

@@ -1,6 +1,6 @@
 // The size of the board's tiles, set in the appearance panel: the icon size class (the edge of
 // every tile's square image) and the tile width (which also sets how many tiles fill a row).
-import { useLocalStorageState } from '../../base/useLocalStorageState';
+import { useLocalStorageState } from '../base/useLocalStorageState';
 import { defaultTileWidth, validTileWidth } from './rowLimits';
 
 export const iconTypeKey = 'iconType';
