@@ -7,7 +7,8 @@ import { faviconTimeKey, requestFavicon } from '../data/favicon';
 import type { AppsRecord, Webapp } from '../data/types';
 import { isWebLink } from '../data/webLink';
 import { webappWindowLabel } from '../data/windowLabels';
-import { findWindowByLabel, openInSystemBrowser } from '../launcher';
+import { openInSystemBrowser } from '../launcher';
+import { findWindowByLabel } from '../windows/windowLookup';
 
 export type GetApps = () => Promise<AppsRecord | null>;
 // An action on one webapp of the board, answering how it went.

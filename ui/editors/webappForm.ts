@@ -7,7 +7,7 @@ import type { CategoryOption, Webapp } from '../data/types';
 import { searchGroupId } from '../data/windowLabels';
 import { isWebLink } from '../data/webLink';
 import type { TextKey } from '../i18n/tables';
-import { customSizeKey, customUserAgentKey, defaultSizeKey, defaultUserAgentKey } from '../launcher';
+import { customSizeKey, customUserAgentKey, defaultSizeKey, defaultUserAgentKey } from '../data/presets';
 
 export interface WebappFormValues {
   // Only while editing: the edited webapp's label.

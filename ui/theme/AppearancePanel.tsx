@@ -10,7 +10,7 @@ import { useIsWinStyleSetting } from '../base/lookSettings';
 import { useLocalStorageState } from '../base/useLocalStorageState';
 import { iconSizes, maxTileWidth, minTileWidth, useTileSize } from './tileSize';
 import { changeInterfaceLanguage, startupLanguage } from '../i18n/i18n';
-import { useGoos } from '../launcher';
+import { useGoos } from '../windows/osType';
 import { languageList } from '../i18n/languageList';
 import { languageStorageKey, systemDefaultLanguage } from '../i18n/systemLanguage';
 import { accentColour } from './ThemeProvider';
