@@ -3,8 +3,8 @@
 // on, else three round dots (close, minimize, maximize) that turn grey while the window has no
 // focus and show their signs under the pointer. Nothing is drawn on macOS, where the system
 // draws its own.
-import { useIsWinStyleSetting, useThemeSetting } from '../app/settings';
-import { useGoos } from '../launcher/osType';
+import { useIsWinStyleSetting, useThemeSetting } from '../base/lookSettings';
+import { useGoos } from '../windows/osType';
 import { CloseIcon, ExpandIcon, MaximizeIcon, MinimizeIcon } from './ControlIcons';
 import { useOwnWindowFocus } from './useOwnWindowFocus';
 import { closeOwnWindow, minimizeOwnWindow, toggleMaximizeOwnWindow } from './windowActions';

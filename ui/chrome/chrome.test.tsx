@@ -1,7 +1,7 @@
 import { act } from 'react';
 import { createRoot, type Root } from 'react-dom/client';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { forgetOsType } from '../launcher/osType';
+import { forgetOsType } from '../windows/osType';
 import { installFakePlatform, type FakePlatform } from '../testing/fakePlatform';
 import { installFakeWindows, type FakeWindows } from '../testing/fakeWindows';
 import { DragStrip } from './DragStrip';

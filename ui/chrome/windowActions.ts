@@ -1,12 +1,13 @@
 // What the window controls do to the window that holds the page. Window "main" is only hidden by
 // its close control (the tray and the shortcuts bring it back), as the user's own hide, which the
 // edge pieces leave alone; a webapp window is closed, with both its web views.
+import { mainWindowLabel } from '../data/windowLabels';
 import { getCurrentWindow } from '../platform/window';
-import { hideWindowByUser } from '../services/windowVisibility';
+import { hideWindowByUser } from '../windows/windowVisibility';
 
 export async function closeOwnWindow(): Promise<void> {
   const own = getCurrentWindow();
-  if (own.label === 'main') await hideWindowByUser(own);
+  if (own.label === mainWindowLabel) await hideWindowByUser(own);
   else await own.close();
 }
 

@@ -38,7 +38,7 @@ afterEach(() => {
 async function openPage(language = 'en'): Promise<Page> {
   localStorage.setItem('quenda-language', JSON.stringify(language));
   vi.resetModules();
-  const { buildSettings } = await import('../app/buildSettings');
+  const { buildSettings } = await import('../base/buildSettings');
   Object.assign(buildSettings, { apiOrigin: server.origin, downloadOrigin: server.origin, fallbackOrigin: server.origin });
   const { i18n } = await import('../i18n/i18n');
   await i18n.changeLanguage(language);
@@ -324,7 +324,7 @@ describe('the board started before the home screen', () => {
   it('mirrors only the webapps whose text changed, and rewrites those', async () => {
     const page = await openPage('en');
     await page.initialiseApps();
-    const { subscribeLocalState } = await import('../app/localState');
+    const { subscribeLocalState } = await import('../base/localState');
     const record = stored()!;
     const told = { google: 0, bing: 0, notion: 0 };
     const unsubscribe = (['google', 'bing', 'notion'] as const).map((label) => {

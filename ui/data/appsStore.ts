@@ -2,14 +2,14 @@
 // the record afresh, writes it back whole (saved at once), mirrors the changed webapps into local
 // storage under their window labels, rewrites the group choices of the editors, and runs after
 // any change already under way in this or another page (see serialise.ts).
-import { writeLocalState } from '../app/localState';
-import { logger } from '../app/logger';
-import { markStart } from '../app/startMarks';
-import { storeFile } from '../app/storeFile';
+import { writeLocalState } from '../base/localState';
+import { logger } from '../base/logger';
+import { markStart } from '../base/startMarks';
+import { storeFile } from '../base/storeFile';
 import { moveGroup, moveTile } from './boardMoves';
 import { serialise } from './serialise';
 import type { AppsRecord, CategoryOption, Group, Webapp } from './types';
-import { webappWindowLabel } from './windowLabel';
+import { webappWindowLabel } from './windowLabels';
 
 export const appsKey = 'apps';
 export const categoriesKey = 'quenda-customCategories';

@@ -3,7 +3,7 @@
 import { describe, expect, it } from 'vitest';
 import { checkGroups, type BoardCheck } from './boardCheck';
 import type { Group, Webapp } from './types';
-import { webappWindowLabel } from './windowLabel';
+import { webappWindowLabel } from './windowLabels';
 
 const uuid = /^[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}$/;
 

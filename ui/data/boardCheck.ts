@@ -18,9 +18,9 @@
 //   own browsing data.
 // Each mend is reported, so the user can be told which webapps changed and why.
 import { v4 as uuidv4 } from 'uuid';
-import { findDeviceSizePreset, findUserAgentPreset } from '../launcher/presets';
+import { findDeviceSizePreset, findUserAgentPreset } from './presets';
 import type { Group, Webapp } from './types';
-import { webappWindowLabel } from './windowLabel';
+import { webappWindowLabel } from './windowLabels';
 import { isWebLink } from './webLink';
 
 export type BoardProblem = { kind: 'notBoard'; detail: string } | { kind: 'badLink'; detail: string };

@@ -91,7 +91,7 @@ describe('catalogue download and server choice', () => {
   // A new page whose build points its servers at the test servers.
   async function openPage(settings: { apiOrigin?: string; downloadOrigin?: string } = {}) {
     vi.resetModules();
-    const { buildSettings } = await import('../app/buildSettings');
+    const { buildSettings } = await import('../base/buildSettings');
     Object.assign(buildSettings, { apiOrigin: servers.api.origin, downloadOrigin: servers.api.origin, fallbackOrigin: servers.fallback.origin, ...settings });
     const { i18n } = await import('../i18n/i18n');
     return { ...(await import('./catalogue')), ...(await import('./serverSelector')), i18n };

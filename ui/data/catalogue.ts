@@ -4,9 +4,9 @@
 // server can put no script (or anything else) onto the board, and the entries pass the checks of
 // an import, so only http(s) links with labels of their own reach the board.
 import { useCallback, useRef } from 'react';
-import { parseJsonText } from '../app/jsonText';
-import { readLocalState } from '../app/localState';
-import { logger } from '../app/logger';
+import { parseJsonText } from '../base/jsonText';
+import { readLocalState } from '../base/localState';
+import { logger } from '../base/logger';
 import { builtinCatalogueText } from '../builtin';
 import { i18n } from '../i18n/i18n';
 import { languageStorageKey, systemDefaultLanguage } from '../i18n/systemLanguage';

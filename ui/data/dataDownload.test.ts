@@ -28,7 +28,7 @@ describe('data file downloads', () => {
   // A new page whose servers are the test server, with a short deadline for the data files.
   async function openPage() {
     vi.resetModules();
-    const { buildSettings } = await import('../app/buildSettings');
+    const { buildSettings } = await import('../base/buildSettings');
     Object.assign(buildSettings, { apiOrigin: server.origin, downloadOrigin: server.origin, fallbackOrigin: server.origin });
     const { dataFileLimits } = await import('./dataDownload');
     dataFileLimits.timeoutMs = 300;

@@ -13,7 +13,7 @@ afterEach(() => vi.restoreAllMocks());
 
 async function openPage(settings: Record<string, string> = {}) {
   vi.resetModules();
-  const { buildSettings } = await import('../app/buildSettings');
+  const { buildSettings } = await import('../base/buildSettings');
   Object.assign(buildSettings, {
     apiOrigin: servers.api.origin,
     fallbackOrigin: servers.fallback.origin,

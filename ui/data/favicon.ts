@@ -1,7 +1,7 @@
 // Site icons. The image server holds one icon per site host; the API server's favicon service
 // builds it (or, asked to refresh, builds it again).
-import { parseJsonText } from '../app/jsonText';
-import { logger } from '../app/logger';
+import { parseJsonText } from '../base/jsonText';
+import { logger } from '../base/logger';
 import { apiOrigin, imageBase } from './serverSelector';
 
 export const faviconTimeKey = 'quenda-favicon-time';

@@ -8,15 +8,15 @@
 // (a long search); every input such a search found a fault with is replayed below.
 import fc from 'fast-check';
 import { afterAll, beforeAll, describe, expect, it, vi } from 'vitest';
-import { deviceSizePresets, userAgentPresets } from '../launcher/presets';
+import { deviceSizePresets, userAgentPresets } from './presets';
 import { windowOpenArgs } from '../launcher/windowOpenArgs';
 import { parseFaqFile, parseVersionFile } from '../settings/dataFiles';
-import { exportFileText } from '../settings/exportFile';
-import { readImportFile } from '../settings/importFile';
+import { exportFileText } from './exportFile';
+import { readImportFile } from './importFile';
 import { checkGroups, isWindowLabel } from './boardCheck';
 import { parseCatalogue } from './catalogue';
 import type { Group } from './types';
-import { webappWindowLabel } from './windowLabel';
+import { webappWindowLabel } from './windowLabels';
 import { isWebLink } from './webLink';
 
 const seconds = Number(process.env.QUENDA_PROPERTY_SECONDS ?? '0');

@@ -2,8 +2,8 @@
 // the page's own fetch the first time any server is needed. A healthy API server (status 200)
 // means the API and download servers are used; anything else, or no answer within its deadline,
 // means the fallback server takes both roles. Calls made while the check is under way wait for that same check.
-import { buildSettings } from '../app/buildSettings';
-import { logger } from '../app/logger';
+import { buildSettings } from '../base/buildSettings';
+import { logger } from '../base/logger';
 
 let healthCheck: Promise<boolean> | undefined;
 

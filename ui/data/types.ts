@@ -53,7 +53,3 @@ export interface CategoryOption {
   label: string;
   value: string;
 }
-
-// The group whose webapps are the search engines: the board keeps it out of sight (its tiles are
-// the engine list), and the editor offers it only for its own webapps.
-export const searchGroupId = 'search';

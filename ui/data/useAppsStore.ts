@@ -3,7 +3,7 @@
 // takes it with `needInit` (the default), which brings the board up once per page; every other
 // user passes false.
 import { useCallback, useLayoutEffect, useMemo, useState } from 'react';
-import { logger } from '../app/logger';
+import { logger } from '../base/logger';
 import * as store from './appsStore';
 import type { AppsRecord, Group, Webapp } from './types';
 

@@ -15,7 +15,7 @@ import {
 import { useTranslation } from 'react-i18next';
 import { FieldLabel } from './FieldLabel';
 import { UrlIconAvatar } from './UrlIconAvatar';
-import { customSizeKey, customUserAgentKey } from '../launcher';
+import { customSizeKey, customUserAgentKey } from '../data/presets';
 
 export interface SelectOption {
   value: string;

@@ -1,6 +1,6 @@
 // The window launcher's size and user-agent presets as the editor's select options, in table
 // order: a size shows its name and, when it has both, " (" width "x" height ")".
-import { deviceSizePresets, findUserAgentPreset, userAgentPresets } from '../launcher';
+import { deviceSizePresets, findUserAgentPreset, userAgentPresets } from '../data/presets';
 import type { SelectOption } from './BasicFields';
 
 export function sizeOptions(): SelectOption[] {

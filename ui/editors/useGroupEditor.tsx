@@ -5,7 +5,7 @@ import { Form, message, Modal } from 'antd';
 import { useCallback, useRef, useState, type MutableRefObject, type ReactElement } from 'react';
 import { useTranslation } from 'react-i18next';
 import { v4 as uuidv4 } from 'uuid';
-import { logger } from '../app/logger';
+import { logger } from '../base/logger';
 import type { AppsRecord, Group } from '../data/types';
 import { GroupEditorDialog, type GroupFormValues } from './GroupEditorDialog';
 

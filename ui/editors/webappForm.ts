@@ -3,10 +3,11 @@
 // form's fields laid over it, so what the form does not hold (the pin, the window position, a
 // catalogue entry's language, ...) survives the edit.
 import { siteIconUrl } from '../data/favicon';
-import { searchGroupId, type CategoryOption, type Webapp } from '../data/types';
+import type { CategoryOption, Webapp } from '../data/types';
+import { searchGroupId } from '../data/windowLabels';
 import { isWebLink } from '../data/webLink';
 import type { TextKey } from '../i18n/tables';
-import { customSizeKey, customUserAgentKey, defaultSizeKey, defaultUserAgentKey } from '../launcher';
+import { customSizeKey, customUserAgentKey, defaultSizeKey, defaultUserAgentKey } from '../data/presets';
 
 export interface WebappFormValues {
   // Only while editing: the edited webapp's label.

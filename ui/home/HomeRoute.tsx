@@ -4,7 +4,7 @@
 import { ConfigProvider } from 'antd';
 import { useState } from 'react';
 import { storedWidgetLocale } from '../i18n/widgetLocale';
-import { markStart } from '../app/startMarks';
+import { markStart } from '../base/startMarks';
 import { HomeScreen } from './HomeScreen';
 
 markStart('home-evaluated');

@@ -2,7 +2,7 @@
 // small buttons (theme switch and pin) on the other side. In Windows style the controls stand at
 // the right and the buttons 16 pixels from the left; else the controls at the left and the
 // buttons 24 pixels from the right. Presses between them fall through to the drag strip.
-import { useIsWinStyleSetting } from '../app/settings';
+import { useIsWinStyleSetting } from '../base/lookSettings';
 import { WindowControls } from '../chrome';
 import { ThemeRef } from '../theme/ThemeRef';
 import { PinButton } from './pin/PinButton';

@@ -1,5 +1,5 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { buildSettings } from '../app/buildSettings';
+import { buildSettings } from '../base/buildSettings';
 import { languageList } from './languageList';
 import { tables } from './tables';
 import { widgetLocaleCode, widgetLocaleFor } from './widgetLocale';

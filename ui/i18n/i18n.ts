@@ -6,7 +6,7 @@
 // looks up user-given group names, which may hold ":" or ".", and those must show unchanged.
 import i18next from 'i18next';
 import { initReactI18next } from 'react-i18next';
-import { writeLocalState } from '../app/localState';
+import { writeLocalState } from '../base/localState';
 import { tables } from './tables';
 import { reportStartupLanguage, startupLanguage } from './startupLanguage';
 import { languageStorageKey, systemDefaultLanguage } from './systemLanguage';

@@ -10,7 +10,7 @@ import koKR from 'antd/es/locale/ko_KR';
 import ruRU from 'antd/es/locale/ru_RU';
 import zhCN from 'antd/es/locale/zh_CN';
 import zhTW from 'antd/es/locale/zh_TW';
-import { readLocalState } from '../app/localState';
+import { readLocalState } from '../base/localState';
 import { languageStorageKey, systemDefaultLanguage } from './systemLanguage';
 
 export type WidgetLocaleCode = 'zh-CN' | 'zh-TW' | 'fr' | 'ja-JP' | 'ko-KR' | 'ru-RU' | 'de' | 'en-GB';

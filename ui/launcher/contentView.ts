@@ -2,10 +2,6 @@
 // host's commands: load an address, run a script in its page, ask for its address.
 import { invoke } from '../platform/core';
 
-export function contentLabelOf(windowLabel: string): string {
-  return `${windowLabel}_main`;
-}
-
 export async function navigateContent(contentLabel: string, url: string): Promise<void> {
   await invoke('nav_to', { label: contentLabel, url });
 }

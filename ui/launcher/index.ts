@@ -1,21 +1,7 @@
-// The window launcher and the helpers that come with it, for the pages that open, find or hand
-// off webapp windows.
+// The window launcher and the helpers that come with it, for the pages that open webapp windows
+// or hand a site off to the system browser.
 export { openWebappWindow, accountMultiKey, type OpenWebappOptions } from './openWebappWindow';
-export { findWindowByLabel } from './windowLookup';
 export { openInSystemBrowser } from './systemBrowser';
-export { useGoos, osTypeCache, askOsType, type Goos } from './osType';
 export { isUrlReachable, reachabilityTimeoutMs } from './reachability';
-export {
-  deviceSizePresets,
-  userAgentPresets,
-  findDeviceSizePreset,
-  findUserAgentPreset,
-  customSizeKey,
-  customUserAgentKey,
-  defaultSizeKey,
-  defaultUserAgentKey,
-  type DeviceSizePreset,
-  type UserAgentPreset,
-} from './presets';
 export { windowOpenArgs, windowSize, windowUserAgent, windowOpacity, type WebviewArgs, type WindowOpenArgs } from './windowOpenArgs';
-export { contentLabelOf, navigateContent, runInContent, contentUrl } from './contentView';
+export { navigateContent, runInContent, contentUrl } from './contentView';

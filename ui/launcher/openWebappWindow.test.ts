@@ -1,13 +1,13 @@
 import { message } from 'antd';
 import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
 import type { Webapp } from '../data/types';
-import { isHiddenByUser, markHiddenByUser } from '../services/userHiddenWindows';
+import { isHiddenByUser, markHiddenByUser } from '../windows/userHiddenWindows';
 import { captureConsole, type ConsoleLine } from '../testing/consoleLines';
 import { installFakePlatform, type FakePlatform } from '../testing/fakePlatform';
 import { installFakeWindows, type FakeWindows } from '../testing/fakeWindows';
 import { closedOrigin, reply, startTestServer, type TestServer } from '../testing/httpServer';
 import { openWebappWindow } from './openWebappWindow';
-import { askOsType, forgetOsType } from './osType';
+import { askOsType, forgetOsType } from '../windows/osType';
 import { isUrlReachable } from './reachability';
 
 let server: TestServer;

@@ -1,19 +1,19 @@
 // The one place where the interface opens the window of a webapp: it brings an open window of the
 // webapp forward, or checks that the site answers and asks the host for a new window, sized and
 // announced with a user agent from the record and the presets.
-import { readLocalText } from '../app/localState';
-import { logger } from '../app/logger';
-import { showErrorToast } from '../app/toast';
+import { readLocalText } from '../base/localState';
+import { logger } from '../base/logger';
+import { showErrorToast } from '../base/toast';
 import type { Webapp } from '../data/types';
-import { webappWindowLabel } from '../data/windowLabel';
+import { webappWindowLabel } from '../data/windowLabels';
 import { i18n } from '../i18n/i18n';
-import { showWindowByUser } from '../services/windowVisibility';
+import { showWindowByUser } from '../windows/windowVisibility';
 import { invoke } from '../platform/core';
 import { availableMonitors, LogicalSize, type Window } from '../platform/window';
-import { osTypeCache } from './osType';
+import { osTypeCache } from '../windows/osType';
 import { placementOnScreen } from './placement';
 import { isUrlReachable } from './reachability';
-import { findWindowByLabel } from './windowLookup';
+import { findWindowByLabel } from '../windows/windowLookup';
 import { windowOpenArgs, type WindowOpenArgs } from './windowOpenArgs';
 
 export interface OpenWebappOptions {

@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import type { Webapp } from '../data/types';
-import { deviceSizePresets, userAgentPresets } from './presets';
+import { deviceSizePresets, userAgentPresets } from '../data/presets';
 import { windowOpenArgs, windowOpacity, windowSize, windowUserAgent } from './windowOpenArgs';
 
 const site = (fields: Partial<Webapp>): Webapp => ({ label: 'game', title: 'Game', url: 'https://game.example/', ...fields });

@@ -2,7 +2,7 @@
 // filled in from the presets where the record leaves them open, the opacity as a whole
 // percentage, the account label trimmed. Pure, so the rules can be checked without a window.
 import type { Webapp } from '../data/types';
-import { defaultSizeKey, defaultUserAgentKey, findDeviceSizePreset, findUserAgentPreset } from './presets';
+import { defaultSizeKey, defaultUserAgentKey, findDeviceSizePreset, findUserAgentPreset } from '../data/presets';
 
 // The record the native host reads (snake_case keys, whole logical pixels).
 export interface WebviewArgs {

@@ -4,10 +4,10 @@
 import { CloseCircleFilled, FolderOpenOutlined } from '@ant-design/icons';
 import { Form, Input, Select, Switch, theme } from 'antd';
 import { useTranslation } from 'react-i18next';
-import { logger } from '../app/logger';
-import { useLocalStorageState } from '../app/useLocalStorageState';
+import { logger } from '../base/logger';
+import { useLocalStorageState } from '../base/useLocalStorageState';
 import * as dialog from '../platform/dialog';
-import { backupDefaults, backupIntervalOptions, backupSettingKeys } from './backupSettings';
+import { backupDefaults, backupIntervalOptions, backupSettingKeys } from '../backup/backupSettings';
 
 // The name under which the platform keeps the backup folder admitted across restarts.
 export const backupFolderName = 'backupDir';

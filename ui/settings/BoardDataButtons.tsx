@@ -5,12 +5,12 @@
 import { Button, message, Modal } from 'antd';
 import { useState } from 'react';
 import { useTranslation } from 'react-i18next';
-import { logger } from '../app/logger';
+import { logger } from '../base/logger';
 import { pageControl } from '../data/appsStore';
 import type { AppsRecord, Group } from '../data/types';
 import { askPageScripts } from './askPageScripts';
 import { exportBoard, pickBoardFile } from './boardTransfer';
-import { webappsWithScripts, withoutScripts } from './importFile';
+import { webappsWithScripts, withoutScripts } from '../data/importFile';
 import { tellBoardChanges } from './tellBoardChanges';
 
 // The apps store's operations that reset, export and import the board.

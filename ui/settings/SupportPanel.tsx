@@ -1,7 +1,7 @@
 // The support tab: who makes the program and how to reach them, and the invitation to promote it.
 import { Collapse, Tag } from 'antd';
 import { useTranslation } from 'react-i18next';
-import { buildSettings } from '../app/buildSettings';
+import { buildSettings } from '../base/buildSettings';
 
 export function SupportPanel() {
   const { t } = useTranslation();

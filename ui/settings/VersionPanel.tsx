@@ -3,7 +3,7 @@
 import { Button, message, Skeleton, Timeline } from 'antd';
 import { useEffect, useState } from 'react';
 import { useTranslation } from 'react-i18next';
-import { logger } from '../app/logger';
+import { logger } from '../base/logger';
 import { systemDefaultLanguage } from '../i18n/systemLanguage';
 import { getVersion } from '../platform/app';
 import { loadVersionFile, localText } from './dataFiles';

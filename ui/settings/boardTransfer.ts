@@ -5,8 +5,8 @@ import type { BoardChange } from '../data/boardCheck';
 import type { AppsRecord, Group } from '../data/types';
 import * as dialog from '../platform/dialog';
 import { readTextFile, writeFile } from '../platform/fs';
-import { exportFileBytes, exportFileName } from './exportFile';
-import { readImportFile, type ImportProblem } from './importFile';
+import { exportFileBytes, exportFileName } from '../data/exportFile';
+import { readImportFile, type ImportProblem } from '../data/importFile';
 
 // Asks where to save, then writes the board there. False when the user chose nothing; a failed
 // write rejects with the plug-in's reason.

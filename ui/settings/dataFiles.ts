@@ -2,8 +2,8 @@
 // downloaded afresh whenever the settings sheet opens; a download that fails, or whose text is
 // not a file of its kind, is replaced by the copy the program carries. Their texts are shown as
 // plain text, never as markup.
-import { parseJsonText } from '../app/jsonText';
-import { logger } from '../app/logger';
+import { parseJsonText } from '../base/jsonText';
+import { logger } from '../base/logger';
 import { builtinFaqText, builtinVersionText } from '../builtin';
 import { dataFileRequest } from '../data/dataDownload';
 import { downloadBase } from '../data/serverSelector';

@@ -2,7 +2,7 @@
 // when the panel is built and read back after every change, so the switch never shows a state
 // that the system does not have; a change that fails is reported to the user.
 import { useCallback, useEffect, useState } from 'react';
-import { logger } from '../app/logger';
+import { logger } from '../base/logger';
 import * as autostart from '../platform/autostart';
 
 export interface AutoStart {

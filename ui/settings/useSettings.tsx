@@ -9,7 +9,7 @@ import { FaqPanel } from './FaqPanel';
 import { GeneralPanel } from './GeneralPanel';
 import { SettingsSheet, type SettingsTab } from './SettingsSheet';
 import { SupportPanel } from './SupportPanel';
-import { useUpdateChecker } from '../services/updateChecker';
+import { useUpdateChecker } from '../updates/updateChecker';
 import { VersionPanel } from './VersionPanel';
 
 export interface Settings {

@@ -5,7 +5,7 @@
 // (browserFixture.ts) and the built interface (builtInterface.ts) open their pages through it.
 import type { Browser, BrowserContext, Page } from 'playwright-core';
 import { afterEach } from 'vitest';
-import type { BuildSettings } from '../app/buildSettings';
+import type { BuildSettings } from '../base/buildSettings';
 import { createFakePlatform, type FakePlatform } from './fakePlatform';
 
 // The page's bridge: calls go to Node and come back as {value} or {error}; events are delivered

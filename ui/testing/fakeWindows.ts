@@ -4,6 +4,7 @@
 // operations act on a small record per window (physical pixels; logical ones are scaled by the
 // window's factor). Moves raise "window://moved" to
 // the window's label, as on the desktop; `get_window_size` answers the primary screen's size.
+import { contentLabelOf, mainWindowLabel, toolbarLabelOf, webappWindowLabel } from '../data/windowLabels';
 import type { FakeBridge } from './fakeBridge';
 
 export interface FakeWindow {
@@ -93,7 +94,7 @@ export function installFakeWindows(bridge: FakeBridge): FakeWindows {
   bridge.on('window:close', (a) => {
     windowOf(a);
     windows.delete(String(a.label));
-    contents.delete(`${String(a.label)}_main`);
+    contents.delete(contentLabelOf(String(a.label)));
   });
   bridge.on('window:set_focus', (a) => {
     for (const window of windows.values()) window.focused = false;
@@ -134,10 +135,10 @@ export function installFakeWindows(bridge: FakeBridge): FakeWindows {
   bridge.on('init_remote_webview', (a) => {
     opened.push(a);
     const webview = a.webview as { label: string; width: number; height: number; x: number; y: number; url: string };
-    const label = `qd-${String(a.group)}-${webview.label}`;
+    const label = webappWindowLabel(String(a.group), webview.label);
     if (windows.has(label)) throw `a window with label \`${label}\` already exists`;
     add(label, { width: webview.width, height: webview.height, x: webview.x, y: webview.y });
-    contents.set(`${label}_main`, { url: webview.url, scripts: [] });
+    contents.set(contentLabelOf(label), { url: webview.url, scripts: [] });
     return null;
   });
   bridge.on('get_current_window_url', (a) => contentOf(a).url);
@@ -153,7 +154,7 @@ export function installFakeWindows(bridge: FakeBridge): FakeWindows {
     otherScreens,
     moves,
     showPageIn(windowLabel) {
-      const webview = windowLabel === 'main' ? 'main' : `${windowLabel}_toolbar`;
+      const webview = windowLabel === mainWindowLabel ? mainWindowLabel : toolbarLabelOf(windowLabel);
       Object.assign(window.__QUENDA__!, {
         metadata: { currentWindow: { label: windowLabel }, currentWebview: { label: webview, windowLabel } },
       });

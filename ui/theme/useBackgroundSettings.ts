@@ -5,7 +5,7 @@
 // stored and applied 100 ms after the last call, so a slider or a typed address writes once.
 import { useDebounceFn } from 'ahooks';
 import { useCallback, useEffect } from 'react';
-import { useLocalStorageState } from '../app/useLocalStorageState';
+import { useLocalStorageState } from '../base/useLocalStorageState';
 import { applyBlur, applyCustomWallpaper, applyOpacity, applyWallpaper } from './backgroundStyle';
 import { defaultWallpaperKey, wallpaperAddress, type WallpaperKey } from './wallpapers';
 

@@ -2,7 +2,7 @@
 // attribute, and none of the route table, translation instance or widget kit of window "main".
 // It renders once per page and says so, as the application component of window "main" does.
 import { memo } from 'react';
-import { logger } from '../app/logger';
+import { logger } from '../base/logger';
 import { useThemeModeAttribute } from '../theme/useThemeModeAttribute';
 import { ToolbarScreen } from './ToolbarScreen';
 

@@ -2,7 +2,7 @@ import { act } from 'react';
 import { createRoot, type Root } from 'react-dom/client';
 import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
 import type { AppsRecord, Webapp } from '../data/types';
-import { writeSlideState } from '../services/slideState';
+import { writeSlideState } from '../edgeHiding/slideState';
 import { captureConsole, type ConsoleLine } from '../testing/consoleLines';
 import { installFakePlatform, type FakePlatform } from '../testing/fakePlatform';
 import { installFakeWindows, type FakeWindows } from '../testing/fakeWindows';

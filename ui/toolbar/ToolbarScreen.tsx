@@ -4,13 +4,13 @@
 // for. It keeps the site's pages styled and scripted (the page injector) and remembers where the
 // window was left (the position keeper).
 import { useCallback, useEffect, useRef, useState } from 'react';
-import { logger } from '../app/logger';
-import { useIsWinStyleSetting, useThemeSetting } from '../app/settings';
+import { logger } from '../base/logger';
+import { useIsWinStyleSetting, useThemeSetting } from '../base/lookSettings';
 import { DragStrip } from '../chrome/DragStrip';
 import { WindowControls } from '../chrome/WindowControls';
 import { contentUrl, navigateContent, runInContent } from '../launcher/contentView';
 import { writeText } from '../platform/clipboard';
-import { useEdgeHiding } from '../services/edgeHiding';
+import { useEdgeHiding } from '../edgeHiding/edgeHiding';
 import { ActionButtons } from './ActionButtons';
 import { AddressPanel } from './AddressPanel';
 import { addressToUrl } from './addressUrl';

@@ -54,11 +54,11 @@ function reached(entry: string): { files: Set<string>; packages: Set<string> } {
 
 describe('modules of a toolbar page', () => {
   it('the entry itself imports nothing but the start marks, the page-wide styles and the route check', () => {
-    expect([...reached('app/main.tsx').files].sort()).toEqual([
-      'app/global.css',
-      'app/main.tsx',
-      'app/pageRoute.ts',
-      'app/startMarks.ts',
+    expect([...reached('shell/main.tsx').files].sort()).toEqual([
+      'base/startMarks.ts',
+      'shell/global.css',
+      'shell/main.tsx',
+      'shell/pageRoute.ts',
     ]);
   });
 
@@ -66,7 +66,7 @@ describe('modules of a toolbar page', () => {
     const { files, packages } = reached('toolbar/toolbarMain.tsx');
     expect([...packages].sort()).toEqual(['react', 'react-dom']);
     expect(files).toContain('toolbar/ToolbarScreen.tsx');
-    for (const heavy of ['data/catalogue.ts', 'i18n/i18n.ts', 'i18n/tables.ts', 'theme/ThemeProvider.tsx', 'app/App.tsx', 'home/HomeRoute.tsx']) {
+    for (const heavy of ['data/catalogue.ts', 'i18n/i18n.ts', 'i18n/tables.ts', 'theme/ThemeProvider.tsx', 'shell/App.tsx', 'home/HomeRoute.tsx']) {
       expect(files, heavy).not.toContain(heavy);
     }
   });

@@ -2,7 +2,7 @@ import { describe, expect, it } from 'vitest';
 import { addressToUrl } from './addressUrl';
 import { refreshPeriodSeconds } from './autoRefresh';
 import { logicalPosition } from './position';
-import { groupIdOf } from './windowIdentity';
+import { groupIdOf } from '../data/windowLabels';
 
 describe('toolbar rules', () => {
   it.each([

@@ -2,7 +2,7 @@
 // same label: switching it on starts the reloads in each of them, switching it off (in any of
 // them) stops them all. The period is the one stored when the reloads started.
 import { useCallback, useEffect, useRef } from 'react';
-import { useLocalStorageState } from '../app/useLocalStorageState';
+import { useLocalStorageState } from '../base/useLocalStorageState';
 import { runInContent } from '../launcher/contentView';
 import { autoRefreshKey, defaultAutoRefresh, defaultRefreshSeconds, refreshPeriodSeconds, type AutoRefreshSetting } from './autoRefresh';
 

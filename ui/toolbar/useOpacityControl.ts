@@ -3,8 +3,8 @@
 // last one is dropped, the next poll of the page injector brings the latest); closing the panel
 // stores the value.
 import { useCallback, useEffect, useMemo, useRef, useState } from 'react';
-import { leadingDebounce } from '../app/debounce';
-import { logger } from '../app/logger';
+import { leadingDebounce } from '../base/debounce';
+import { logger } from '../base/logger';
 import { applyOpacity } from './liveOpacity';
 import type { AppsStoreOperations } from './toolbarStore';
 import { saveTarget, type ToolbarWindow } from './useToolbarWindow';

@@ -2,7 +2,7 @@
 // starts: its `allowNewTab` and `jsScript` reach the site's pages from the next opening of the
 // window on. A user script that would not parse in the site's page is never sent.
 import { useEffect, useRef } from 'react';
-import { logger } from '../app/logger';
+import { logger } from '../base/logger';
 import { contentUrl, runInContent } from '../launcher/contentView';
 import { startPageInjector } from './pageInjector';
 import { pageScript, scriptSyntaxError, userScript } from './pageScripts';

@@ -3,9 +3,9 @@
 // record as stored then). Nothing is stored for a window in full screen, nor while the edge
 // hider has the window slid out or is sliding it: those are no places the user chose.
 import { useEffect } from 'react';
-import { logger } from '../app/logger';
+import { logger } from '../base/logger';
 import { getCurrentWindow } from '../platform/window';
-import { isWindowSliding } from '../services/slideState';
+import { isWindowSliding } from '../edgeHiding/slideState';
 import { logicalPosition } from './position';
 import type { AppsStoreOperations } from './toolbarStore';
 import { saveTarget, type ToolbarWindow } from './useToolbarWindow';

@@ -2,9 +2,9 @@
 // of the search group show the buttons from the start; others ask their window once and then
 // follow its focus events. Only on macOS does a window without the focus show its title again.
 import { useEffect, useState } from 'react';
-import { osTypeCache } from '../launcher/osType';
+import { osTypeCache } from '../windows/osType';
 import { getCurrentWindow } from '../platform/window';
-import { isSearchWindow } from './windowIdentity';
+import { isSearchWindow } from '../data/windowLabels';
 
 export function useToolbarFocus(windowLabel: string): boolean {
   const search = isSearchWindow(windowLabel);

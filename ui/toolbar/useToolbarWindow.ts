@@ -1,10 +1,9 @@
 // The window a toolbar page belongs to: its label, its site's web view, and its record with the
 // group id and webapp label under which every save names it.
 import { useMemo } from 'react';
-import { useWindowRecord, type WindowRecord } from '../app/useWindowRecord';
-import { contentLabelOf } from '../launcher/contentView';
+import { useWindowRecord, type WindowRecord } from '../data/useWindowRecord';
+import { contentLabelOf, groupIdOf } from '../data/windowLabels';
 import { currentWindowLabel } from '../platform/window';
-import { groupIdOf } from './windowIdentity';
 
 export interface ToolbarWindow extends WindowRecord {
   windowLabel: string;

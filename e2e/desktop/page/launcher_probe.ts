@@ -2,7 +2,7 @@
 // a test runs in the page of window "main", where the home screen would call it. It adds
 // `window.quendaLauncher` and nothing else.
 import { openWebappWindow } from '../../../ui/launcher/openWebappWindow';
-import { askOsType } from '../../../ui/launcher/osType';
+import { askOsType } from '../../../ui/windows/osType';
 
 declare global {
   interface Window {

@@ -22,7 +22,7 @@ import { useItemsInView } from './firstScreen';
 import { GroupHeader } from './GroupHeader';
 import { useBoardPaintMark } from './paintMark';
 import type { GroupTools } from './GroupHeaderTools';
-import { groupLimit, type RowLimits, type RowMode } from './rowLimits';
+import { groupLimit, type RowLimits, type RowMode } from '../../theme/rowLimits';
 import { headerShown, tileShown, type ShowState } from './visibility';
 import { WebappTile, type TileActions } from './WebappTile';
 

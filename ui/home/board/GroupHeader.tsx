@@ -7,7 +7,7 @@ import { useTranslation } from 'react-i18next';
 import type { Group } from '../../data/types';
 import { categoriesIcons, isCategoryWord } from './categoryIcons';
 import { GroupHeaderTools, type GroupTools } from './GroupHeaderTools';
-import type { RowMode } from './rowLimits';
+import type { RowMode } from '../../theme/rowLimits';
 import { searchGroupId } from './visibility';
 
 interface GroupHeaderProps {

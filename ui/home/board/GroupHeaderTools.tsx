@@ -3,7 +3,7 @@
 import { GroupOutlined, MenuFoldOutlined, VerticalAlignBottomOutlined, VerticalAlignTopOutlined } from '@ant-design/icons';
 import { Dropdown, type MenuProps } from 'antd';
 import { useTranslation } from 'react-i18next';
-import { rowModes, type RowMode } from './rowLimits';
+import { rowModes, type RowMode } from '../../theme/rowLimits';
 
 export interface GroupTools {
   moveGroup(groupIndex: number, direction: -1 | 1): void;

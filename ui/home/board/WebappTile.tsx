@@ -4,10 +4,10 @@
 // reopens as its toolbar last left it; title and image come from the board.
 import { Spin } from 'antd';
 import { memo, useState, type MouseEvent } from 'react';
-import { useWindowRecord } from '../../app/useWindowRecord';
+import { useWindowRecord } from '../../data/useWindowRecord';
 import type { Webapp } from '../../data/types';
-import { webappWindowLabel } from '../../data/windowLabel';
-import { iconPixels } from './tileSize';
+import { webappWindowLabel } from '../../data/windowLabels';
+import { iconPixels } from '../../theme/tileSize';
 import { useTileImage } from './useTileImage';
 import { searchGroupId } from './visibility';
 

@@ -1,6 +1,7 @@
 import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
 import type { AppsRecord } from '../../data/types';
-import { askOsType, openInSystemBrowser, openWebappWindow } from '../../launcher';
+import { openInSystemBrowser, openWebappWindow } from '../../launcher';
+import { askOsType } from '../../windows/osType';
 import { installFakePlatform, type FakePlatform } from '../../testing/fakePlatform';
 import { installFakeWindows, type FakeWindows } from '../../testing/fakeWindows';
 import { reply, startTestServer, type TestServer } from '../../testing/httpServer';

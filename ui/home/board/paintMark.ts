@@ -3,7 +3,7 @@
 // first task after the first frame with tiles has been painted ("quenda-board-rendered" marks the
 // commit of that frame's tiles). Nothing in the page reads them.
 import { useLayoutEffect } from 'react';
-import { markStart, startMarkName } from '../../app/startMarks';
+import { markStart, startMarkName } from '../../base/startMarks';
 
 export const boardPaintedMark = startMarkName('board-painted');
 

@@ -2,7 +2,7 @@
 // or of the tile width, so that a window resize recomputes them once. Null until the first
 // computation: the board renders its groups only from then on.
 import { useEffect, useState } from 'react';
-import { rowLimits, type RowLimits } from './rowLimits';
+import { rowLimits, type RowLimits } from '../../theme/rowLimits';
 
 export const rowLimitsDelay = 120;
 

@@ -1,8 +1,8 @@
 // The row mode of each group ("O", "T" or "M"), kept under `rowGroups` by group id. An entry
 // stays when its group is deleted.
 import { useCallback } from 'react';
-import { useLocalStorageState } from '../../app/useLocalStorageState';
-import { rowModeOf, type RowMode } from './rowLimits';
+import { useLocalStorageState } from '../../base/useLocalStorageState';
+import { rowModeOf, type RowMode } from '../../theme/rowLimits';
 
 export const rowGroupsKey = 'rowGroups';
 

@@ -5,7 +5,7 @@
 // the image server does not answer; until an image has loaded the tile shows the fallback
 // in its place (`loaded` false), never a half-loaded or broken image.
 import { useCallback, useState, useSyncExternalStore } from 'react';
-import { subscribeLocalState } from '../../app/localState';
+import { subscribeLocalState } from '../../base/localState';
 import { faviconTimeKey, siteIconUrl } from '../../data/favicon';
 import type { Webapp } from '../../data/types';
 import { builtInTileImage } from '../../images/builtInImages';

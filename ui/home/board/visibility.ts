@@ -1,7 +1,8 @@
 // What the board shows of a group while the user searches, opens the engine list or collapses
 // groups. Nothing here removes an item from the list: hidden items are hidden by style.
-import { searchGroupId, type Group, type Webapp } from '../../data/types';
-import { noLimit } from './rowLimits';
+import type { Group, Webapp } from '../../data/types';
+import { searchGroupId } from '../../data/windowLabels';
+import { noLimit } from '../../theme/rowLimits';
 
 export { searchGroupId };
 

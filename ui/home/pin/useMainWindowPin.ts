@@ -1,7 +1,7 @@
 // Keeps window "main" on top of the others while `main-is-top` says so: applied when the page
 // starts (so the state survives a restart) and whenever the stored value changes.
 import { useCallback, useEffect } from 'react';
-import { useLocalStorageState } from '../../app/useLocalStorageState';
+import { useLocalStorageState } from '../../base/useLocalStorageState';
 import { getCurrentWindow } from '../../platform/window';
 
 export const mainIsTopKey = 'main-is-top';

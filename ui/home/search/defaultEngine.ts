@@ -1,7 +1,7 @@
 // The search engine taken while none is stored: in the group `search`, the webapp titled "Baidu"
 // for simplified Chinese and "Google" for every other language; null when the board has none.
 import type { AppsRecord, Webapp } from '../../data/types';
-import { searchGroupId } from '../board/visibility';
+import { searchGroupId } from '../../data/windowLabels';
 
 export function defaultEngineTitle(language: string): string {
   return language === 'zh_CN' ? 'Baidu' : 'Google';

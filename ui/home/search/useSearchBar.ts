@@ -3,12 +3,12 @@
 // and the busy flag. A search takes everything typed so far, from the field.
 import type { InputRef } from 'antd';
 import { useCallback, useEffect, useRef, useState } from 'react';
-import { useLocalStorageState } from '../../app/useLocalStorageState';
+import { useLocalStorageState } from '../../base/useLocalStorageState';
 import type { AppsRecord, Webapp } from '../../data/types';
 import { startupLanguage } from '../../i18n/i18n';
 import { invoke } from '../../platform/core';
 import type { Launcher } from '../board/openWebapps';
-import { searchGroupId } from '../board/visibility';
+import { contentLabelOf, searchGroupId } from '../../data/windowLabels';
 import { defaultEngine } from './defaultEngine';
 import { searchUrl } from './searchUrl';
 
@@ -53,7 +53,7 @@ export function useSearchBar({ apps, getApps, launcher }: SearchBarOptions) {
         group: searchGroupId,
         w: { ...chosen, url },
         // The engine's window is open already: it shows the new search.
-        existCb: (label: string) => invoke('nav_to', { label: `${label}_main`, url }),
+        existCb: (label: string) => invoke('nav_to', { label: contentLabelOf(label), url }),
       });
     } finally {
       setBusy(false);

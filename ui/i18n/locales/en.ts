@@ -1,6 +1,6 @@
 // English texts. This table fixes the set and order of the text keys; every other table holds
 // exactly the same keys.
-import { buildSettings } from '../../app/buildSettings';
+import { buildSettings } from '../../base/buildSettings';
 
 export const en = {
   settings: 'Settings',

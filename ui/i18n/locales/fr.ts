@@ -1,5 +1,5 @@
 // French texts.
-import { buildSettings } from '../../app/buildSettings';
+import { buildSettings } from '../../base/buildSettings';
 import type { TranslationTable } from './en';
 
 export const fr: TranslationTable = {

@@ -1,5 +1,5 @@
 // Korean texts.
-import { buildSettings } from '../../app/buildSettings';
+import { buildSettings } from '../../base/buildSettings';
 import type { TranslationTable } from './en';
 
 export const ko: TranslationTable = {

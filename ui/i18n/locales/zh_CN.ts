@@ -1,5 +1,5 @@
 // Simplified Chinese texts.
-import { buildSettings } from '../../app/buildSettings';
+import { buildSettings } from '../../base/buildSettings';
 import type { TranslationTable } from './en';
 
 export const zh_CN: TranslationTable = {

@@ -1,5 +1,5 @@
 // Traditional Chinese texts (Hong Kong).
-import { buildSettings } from '../../app/buildSettings';
+import { buildSettings } from '../../base/buildSettings';
 import type { TranslationTable } from './en';
 
 export const zh_HK: TranslationTable = {

@@ -1,5 +1,5 @@
 // Traditional Chinese texts (Taiwan).
-import { buildSettings } from '../../app/buildSettings';
+import { buildSettings } from '../../base/buildSettings';
 import type { TranslationTable } from './en';
 
 export const zh_TW: TranslationTable = {
