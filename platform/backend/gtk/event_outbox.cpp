@@ -63,6 +63,14 @@ void EventOutbox::flush_as_planned(unsigned plan) {
     {
         std::lock_guard lock(mutex_);
         if (!flush_planned_ || plan != plan_) return;
+        // A flush planned while the last hand-over was still under way counts its frame from that
+        // hand-over's end: it waits for the rest of the frame.
+        const auto due = last_flush_ + frame_;
+        if (!waiting_.empty() && steady_clock::now() < due) {
+            alarm_plan_ = ++plan_;
+            alarm_.set(due);
+            return;
+        }
     }
     flush();
 }
@@ -82,14 +90,21 @@ void EventOutbox::flush() {
     deliver_(batch);
     batch.clear();
     std::lock_guard lock(mutex_);
+    // The frame runs from the end of the hand-over, so that a slow hand-over never lets the next
+    // batch follow it closer than a frame.
+    last_flush_ = steady_clock::now();
     // Kept for the next turn, unless a flush within the delivery left a spare already.
     if (spare_.capacity() < batch.capacity()) spare_.swap(batch);
     // While events flow, the next frame's flush is planned here, on the loop, where setting the
     // alarm costs no wake-up of it; the sender then finds it planned. It is the flush a send
-    // within the frame would plan, and one that finds nothing waiting plans no other.
+    // within the frame would plan, and one that finds nothing waiting plans no other. A flush
+    // already due (no frame at all) goes on the alarm at once rather than being left unplanned.
     if (!flush_planned_) {
         unsigned plan;
-        plan_flush_locked(plan);
+        if (plan_flush_locked(plan)) {
+            alarm_plan_ = plan;
+            alarm_.set(steady_clock::now());
+        }
     }
 }
 
