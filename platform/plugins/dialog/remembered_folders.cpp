@@ -8,7 +8,7 @@
 #include "platform/file_scope.hpp"
 #include "platform/json.hpp"
 #include "platform/paths.hpp"
-#include "platform/utf8.hpp"
+#include "shared/saved_file_status.hpp"
 
 namespace plugins::dialog {
 
@@ -34,8 +34,6 @@ Json read_list(const fs::path& file) {
     return (*list)["folders"];
 }
 
-std::string shown(const fs::path& path) { return platform::to_well_formed_utf8(path.string()); }
-
 // Through a temporary beside the list, flushed before it replaces the list, so a crash never
 // leaves half a list; the folder is made when this is the first folder kept.
 platform::Status write_list(const fs::path& file, const std::string& text) {
@@ -43,13 +41,7 @@ platform::Status write_list(const fs::path& file, const std::string& text) {
     how.temporary_name = file.filename().string() + ".tmp-XXXXXX";
     how.create_folder = true;
     how.sync_folder = true;
-    auto failure = platform::write_file_atomically(file, text, how);
-    if (!failure) return platform::Status::success();
-    using Step = platform::WriteFailure::Step;
-    const std::string reason = failure->error.message();
-    if (failure->step == Step::create_folder) return platform::make_error("cannot create " + shown(file.parent_path()) + ": " + reason);
-    if (failure->step == Step::create_temporary) return platform::make_error("cannot save " + shown(file) + ": " + reason);
-    return platform::make_error("cannot save " + shown(file) + ": " + platform::step_name(failure->step) + ": " + reason);
+    return shared::saved_file_status(file, platform::write_file_atomically(file, text, how));
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 
 #include "platform/atomic_write.hpp"
 #include "platform/utf8.hpp"
+#include "shared/saved_file_status.hpp"
 
 namespace plugins::store {
 
@@ -116,13 +117,7 @@ platform::Status save_store_file(const fs::path& file, const std::string& text) 
     how.temporary_name = temporary_prefix(file) + std::to_string(::getpid()) + "-" + std::to_string(counter.fetch_add(1));
     how.create_folder = true;
     how.sync_folder = true;
-    auto failure = platform::write_file_atomically(file, text, how);
-    if (!failure) return platform::Status::success();
-    using Step = platform::WriteFailure::Step;
-    const std::string reason = failure->error.message();
-    if (failure->step == Step::create_folder) return platform::make_error("cannot create " + shown(file.parent_path()) + ": " + reason);
-    if (failure->step == Step::create_temporary) return platform::make_error("cannot save " + shown(file) + ": " + reason);
-    return platform::make_error("cannot save " + shown(file) + ": " + platform::step_name(failure->step) + ": " + reason);
+    return shared::saved_file_status(file, platform::write_file_atomically(file, text, how));
 }
 
 }  // namespace plugins::store
