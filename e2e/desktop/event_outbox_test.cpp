@@ -1,10 +1,12 @@
 // The desktop backend's event outbox over its real event loop (GLib only, no display): events
 // sent from any thread reach the pages in the order sent, every one of them, in batches at least
 // a frame apart; a lone event after a quiet spell is not held back, nor are waiting events when
-// the backend flushes them ahead of an answer to a page.
+// the backend flushes them ahead of an answer to a page, nor events after a hand-over that took
+// longer than a frame.
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <thread>
 #include <vector>
@@ -109,6 +111,62 @@ TEST_F(EventOutboxTest, AFlushHandsOverWhatWaitsAtOnceAndTheFramesCountFromIt) {
     EXPECT_EQ(batches[1].numbers, (std::vector<int>{2, 3}));
     EXPECT_EQ(batches[2].numbers, std::vector<int>{4});
     EXPECT_GE(batches[2].at - batches[1].at, frame - 1ms);
+}
+
+// A page that takes longer than a frame over its batch (a busy web process, a slow machine) must
+// neither get the next batch right after it nor hold every later event back.
+TEST_F(EventOutboxTest, AHandOverLongerThanAFrameIsFollowedAFrameLaterAndNothingIsHeldBack) {
+    std::atomic<bool> slow_started{false};
+    Clock::time_point slow_ended{};
+    std::vector<Batch> seen;
+    EventOutbox slow_outbox{loop, [&](std::vector<EventDelivery> batch) {
+                                Batch got{Clock::now(), {}};
+                                for (const auto& delivery : batch) got.numbers.push_back(delivery.payload[0].get<int>());
+                                seen.push_back(got);
+                                if (seen.size() == 1) {
+                                    slow_started = true;
+                                    std::this_thread::sleep_for(frame * 3 / 2);
+                                    slow_ended = Clock::now();
+                                }
+                            },
+                            frame};
+    std::thread sender([&] {
+        while (!slow_started) std::this_thread::sleep_for(1ms);
+        slow_outbox.send(numbered(2));  // while the page is still busy with the first batch
+        std::this_thread::sleep_for(frame * 4);
+        slow_outbox.send(numbered(3));  // long after: goes out without a wait
+        loop.post_after(duration_cast<milliseconds>(frame) * 3, [&] { loop.quit(0); });
+    });
+    loop.post([&] { slow_outbox.send(numbered(1)); });
+    EXPECT_EQ(loop.run(), 0);
+    sender.join();
+
+    ASSERT_EQ(seen.size(), 3u) << "an event sent after a slow hand-over is not held back";
+    EXPECT_EQ(seen[0].numbers, std::vector<int>{1});
+    EXPECT_EQ(seen[1].numbers, std::vector<int>{2});
+    EXPECT_EQ(seen[2].numbers, std::vector<int>{3});
+    EXPECT_GE(seen[1].at - slow_ended, frame - 1ms) << "the next batch waits a frame from the end of the slow one";
+}
+
+// With no frame to wait for, every event goes out on its own, at once, however many follow.
+TEST_F(EventOutboxTest, WithoutAFrameEveryEventGoesOutAtOnce) {
+    std::vector<int> heard;
+    std::vector<std::size_t> heard_right_after_send;
+    EventOutbox at_once{loop, [&](std::vector<EventDelivery> batch) {
+                            for (const auto& delivery : batch) heard.push_back(delivery.payload[0].get<int>());
+                        },
+                        microseconds{0}};
+    loop.post([&] {
+        for (int n = 1; n <= 3; ++n) {
+            at_once.send(numbered(n));
+            heard_right_after_send.push_back(heard.size());
+        }
+        loop.post_after(duration_cast<milliseconds>(frame), [&] { at_once.send(numbered(4)); });
+        loop.post_after(duration_cast<milliseconds>(frame) * 2, [&] { loop.quit(0); });
+    });
+    EXPECT_EQ(loop.run(), 0);
+    EXPECT_EQ(heard_right_after_send.front(), 1u);
+    EXPECT_EQ(heard, (std::vector<int>{1, 2, 3, 4})) << "no event is held back for a flush that never comes";
 }
 
 }  // namespace
