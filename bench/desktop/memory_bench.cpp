@@ -21,6 +21,7 @@ using namespace e2e;
 
 struct Kinds {
     bench::Memory host, own_pages, sites, network, total;
+    pid_t own_pages_pid = 0;
 };
 
 void add(bench::Memory& sum, const bench::Memory& part) {
@@ -36,6 +37,7 @@ Kinds measure(pid_t program) {
     Kinds kinds{zero(), zero(), zero(), zero(), zero()};
     const auto tree = bench::process_tree(program);
     const auto web = bench::web_processes(tree);
+    if (!web.empty()) kinds.own_pages_pid = web[0];
     for (pid_t pid : tree) {
         const bench::Memory memory = bench::memory_of(pid);
         if (memory.pss_kb < 0) continue;
@@ -52,6 +54,13 @@ Kinds measure(pid_t program) {
 void print_row(const char* name, const bench::Memory& memory) {
     std::printf("    %-22s %9.1f %9.1f %9.1f\n", name, memory.pss_kb / 1024.0, memory.pss_anon_kb / 1024.0,
                 memory.uss_kb / 1024.0);
+}
+
+// Where the own pages' web process keeps its memory (PSS, anonymous pages), indented under it.
+void print_parts(pid_t pid) {
+    if (pid <= 0) return;
+    for (const auto& part : bench::memory_parts(pid))
+        std::printf("      %-22s %7.1f %9.1f\n", part.kind.c_str(), part.pss_kb / 1024.0, part.anonymous_kb / 1024.0);
 }
 
 }  // namespace
@@ -82,6 +91,7 @@ int main(int argc, char** argv) {
         std::printf("  %d webapp window%s                  PSS  anon PSS       USS\n", windows, windows == 1 ? " " : "s");
         print_row("host", kinds.host);
         print_row("own pages' web process", kinds.own_pages);
+        print_parts(kinds.own_pages_pid);
         print_row("sites' web processes", kinds.sites);
         print_row("network processes", kinds.network);
         print_row("total", kinds.total);
