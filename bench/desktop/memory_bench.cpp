@@ -51,6 +51,8 @@ Kinds measure(pid_t program) {
     return kinds;
 }
 
+constexpr std::chrono::seconds resting_after{20};
+
 void print_row(const char* name, const bench::Memory& memory) {
     std::printf("    %-22s %9.1f %9.1f %9.1f\n", name, memory.pss_kb / 1024.0, memory.pss_anon_kb / 1024.0,
                 memory.uss_kb / 1024.0);
@@ -96,6 +98,13 @@ int main(int argc, char** argv) {
         print_row("network processes", kinds.network);
         print_row("total", kinds.total);
         print_row("bare WebKitGTK window", yardstick.total);
+        // The start leaves garbage that WebKit's heaps give back to the system over the next
+        // seconds on their own; what the program keeps while it rests in the tray is this.
+        std::this_thread::sleep_for(resting_after);
+        const Kinds resting = measure(session->pid());
+        std::printf("    %lld s later, resting:\n", static_cast<long long>(resting_after.count()));
+        print_row("own pages' web process", resting.own_pages);
+        print_row("total", resting.total);
     }
     if (!results.count(0)) return 0;
     const Kinds& base = results[0];
