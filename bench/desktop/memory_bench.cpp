@@ -1,7 +1,8 @@
 // Memory of the program with window "main" alone and with 2 and 8 webapp windows open: PSS,
 // anonymous PSS and USS of the host and its WebKit processes by kind, with a bare WebKitGTK
-// window on the same display as the yardstick, and what each added webapp window costs.
-// Printed, never asserted.
+// window on the same display as the yardstick, and what each added webapp window costs. Under
+// the own pages' web process, what its memory holds; below each count, the figures again once
+// the program has rested a while. Printed, never asserted.
 // Usage: memory_bench [webapp windows, such as 0,2,8]
 
 #include <signal.h>
