@@ -1,7 +1,8 @@
 // Memory of the program with window "main" alone and with 2 and 8 webapp windows open: PSS,
 // anonymous PSS and USS of the host and its WebKit processes by kind, with a bare WebKitGTK
-// window on the same display as the yardstick, and what each added webapp window costs.
-// Printed, never asserted.
+// window on the same display as the yardstick, and what each added webapp window costs. Under
+// the own pages' web process, what its memory holds; below each count, the figures again once
+// the program has rested a while. Printed, never asserted.
 // Usage: memory_bench [webapp windows, such as 0,2,8]
 
 #include <signal.h>
@@ -21,6 +22,7 @@ using namespace e2e;
 
 struct Kinds {
     bench::Memory host, own_pages, sites, network, total;
+    pid_t own_pages_pid = 0;
 };
 
 void add(bench::Memory& sum, const bench::Memory& part) {
@@ -36,6 +38,7 @@ Kinds measure(pid_t program) {
     Kinds kinds{zero(), zero(), zero(), zero(), zero()};
     const auto tree = bench::process_tree(program);
     const auto web = bench::web_processes(tree);
+    if (!web.empty()) kinds.own_pages_pid = web[0];
     for (pid_t pid : tree) {
         const bench::Memory memory = bench::memory_of(pid);
         if (memory.pss_kb < 0) continue;
@@ -49,9 +52,18 @@ Kinds measure(pid_t program) {
     return kinds;
 }
 
+constexpr std::chrono::seconds resting_after{20};
+
 void print_row(const char* name, const bench::Memory& memory) {
     std::printf("    %-22s %9.1f %9.1f %9.1f\n", name, memory.pss_kb / 1024.0, memory.pss_anon_kb / 1024.0,
                 memory.uss_kb / 1024.0);
+}
+
+// Where the own pages' web process keeps its memory (PSS, anonymous pages), indented under it.
+void print_parts(pid_t pid) {
+    if (pid <= 0) return;
+    for (const auto& part : bench::memory_parts(pid))
+        std::printf("      %-22s %7.1f %9.1f\n", part.kind.c_str(), part.pss_kb / 1024.0, part.anonymous_kb / 1024.0);
 }
 
 }  // namespace
@@ -82,10 +94,18 @@ int main(int argc, char** argv) {
         std::printf("  %d webapp window%s                  PSS  anon PSS       USS\n", windows, windows == 1 ? " " : "s");
         print_row("host", kinds.host);
         print_row("own pages' web process", kinds.own_pages);
+        print_parts(kinds.own_pages_pid);
         print_row("sites' web processes", kinds.sites);
         print_row("network processes", kinds.network);
         print_row("total", kinds.total);
         print_row("bare WebKitGTK window", yardstick.total);
+        // The start leaves garbage that WebKit's heaps give back to the system over the next
+        // seconds on their own; what the program keeps while it rests in the tray is this.
+        std::this_thread::sleep_for(resting_after);
+        const Kinds resting = measure(session->pid());
+        std::printf("    %lld s later, resting:\n", static_cast<long long>(resting_after.count()));
+        print_row("own pages' web process", resting.own_pages);
+        print_row("total", resting.total);
     }
     if (!results.count(0)) return 0;
     const Kinds& base = results[0];

@@ -30,6 +30,19 @@ long long field(const std::vector<std::string>& fields, int number) {  // as pro
     return at < fields.size() ? std::stoll(fields[at]) : -1;
 }
 
+// The kind of what a mapping of /proc/<pid>/smaps holds, by its path ("" for anonymous memory).
+std::string mapping_kind(const std::string& path) {
+    const auto has = [&](const char* part) { return path.find(part) != std::string::npos; };
+    if (path.empty() || path[0] == '[') return "anonymous heaps";
+    if (has("/memfd:") || has("/dev/shm/") || has("SYSV")) return "shared memory";
+    if (has("/dri/") || has("libLLVM") || has("libEGL") || has("libGL") || has("libgbm") || has("libepoxy") ||
+        has("libz3") || has("libdrm") || has("libvulkan") || has("libglapi"))
+        return "graphics driver";
+    if (has("libwebkit2gtk") || has("libjavascriptcoregtk")) return "WebKit libraries";
+    if (has("/fonts/") || has("fontconfig")) return "fonts";
+    return "other libraries, files";
+}
+
 }  // namespace
 
 std::vector<pid_t> process_tree(pid_t root) {
@@ -84,6 +97,34 @@ Memory memory_of(pid_t pid) {
     }
     if (private_clean >= 0 && private_dirty >= 0) memory.uss_kb = private_clean + private_dirty;
     return memory;
+}
+
+std::vector<MemoryPart> memory_parts(pid_t pid) {
+    std::vector<MemoryPart> parts;
+    for (const char* kind : {"anonymous heaps", "graphics driver", "WebKit libraries", "other libraries, files", "fonts",
+                             "shared memory"})
+        parts.push_back(MemoryPart{kind});
+    std::ifstream smaps("/proc/" + std::to_string(pid) + "/smaps");
+    MemoryPart* part = nullptr;
+    for (std::string line; std::getline(smaps, line);) {
+        // A mapping's first line: "start-end perms offset device inode [path]"; its fields follow
+        // as "Name:   value kB".
+        const auto colon = line.find(':');
+        const bool field_line = colon != std::string::npos && colon < line.find(' ');
+        if (!field_line) {
+            std::istringstream words(line);
+            std::string word, path;
+            for (int i = 0; i < 5; ++i) words >> word;
+            std::getline(words >> std::ws, path);
+            const std::string kind = mapping_kind(path);
+            part = &*std::find_if(parts.begin(), parts.end(), [&](const MemoryPart& p) { return p.kind == kind; });
+        } else if (part && line.rfind("Pss:", 0) == 0) {
+            part->pss_kb += std::stol(line.substr(4));
+        } else if (part && line.rfind("Anonymous:", 0) == 0) {
+            part->anonymous_kb += std::stol(line.substr(10));
+        }
+    }
+    return parts;
 }
 
 }  // namespace bench

@@ -31,4 +31,16 @@ struct Memory {
 };
 Memory memory_of(pid_t pid);
 
+// The process's memory by what its mappings hold, in a fixed order: the anonymous heaps
+// (JavaScript, DOM, style, malloc, JIT code), the graphics driver (Mesa and its LLVM, loaded by
+// every WebKit web process, composited or not), WebKit's own libraries, other libraries and
+// files, fonts, shared memory. PSS and the anonymous pages (copy-on-write pages of a library
+// count there too) of each; the parts add up to `memory_of`'s PSS.
+struct MemoryPart {
+    std::string kind;
+    long pss_kb = 0;
+    long anonymous_kb = 0;
+};
+std::vector<MemoryPart> memory_parts(pid_t pid);
+
 }  // namespace bench
