@@ -1,7 +1,7 @@
-// The settings sheet: slides in from the bottom of the main window with its five tabs at the
-// left. Its content is built each time it opens and discarded when it closes, so every opening
-// reads the settings, the start-at-login state and the shortcuts again and downloads the version
-// and FAQ files again.
+// The settings sheet's drawer: slides in from the bottom of the main window with its five tabs at
+// the left. Its content is built each time it opens and discarded when it closes, so every
+// opening reads the settings, the start-at-login state and the shortcuts again and downloads the
+// version and FAQ files again.
 import {
   AppstoreOutlined,
   ControlOutlined,
@@ -36,7 +36,7 @@ const tabIcons: Record<SettingsTab, ReactNode> = {
 
 const tabOrder: SettingsTab[] = ['appearance', 'general', 'support', 'version', 'faq'];
 
-export function SettingsSheet({ open, tab, onTabChange, onClose, panels }: Props) {
+export function SettingsDrawer({ open, tab, onTabChange, onClose, panels }: Props) {
   const { t } = useTranslation();
   return (
     <Drawer
