@@ -398,6 +398,9 @@ describe('overlapping operations', () => {
     ['a tile drop', 'the opacity', (page: Page) => page.moveWebapp(14, 16).then((outcome) => (outcome.ok ? outcome.record : null)), (page: Page, label: string) => page.updateWebappOpacity('game', label, 0.45), { opacity: 0.45 }],
     ['a tile drop', 'the position', (page: Page) => page.moveWebapp(16, 30).then((outcome) => (outcome.ok ? outcome.record : null)), (page: Page, label: string) => page.updateWebappPosition('game', label, 320, 44), { x: 320, y: 44 }],
     ['a group move', 'the pin', (page: Page) => page.updateGroupPosition(2, 1), (page: Page, label: string) => page.updateWebappIsTop('game', label, true), { isTop: true }],
+    // The webapp editor's saves: an edit of the webapp whose window was moved, and a new webapp.
+    ['an edit', 'the position', (page: Page, label: string) => page.editWebapp({ previousGroupId: 'game', label, groupId: 'game', edit: (stored) => ({ ...stored, title: 'Edited' }) }).then((outcome) => (outcome.ok ? outcome.record : null)), (page: Page, label: string) => page.updateWebappPosition('game', label, 320, 44), { x: 320, y: 44, title: 'Edited' }],
+    ['a new webapp', 'the pin', (page: Page) => page.addWebapp('featured', site('added')).then((outcome) => (outcome.ok ? outcome.record : null)), (page: Page, label: string) => page.updateWebappIsTop('game', label, true), { isTop: true }],
   ])('keeps %s from undoing %s a toolbar page saves while the move reads the record', async (_move, _field, move, write, written) => {
     installSharedLocks();
     const main = await openPage('en');
@@ -413,7 +416,7 @@ describe('overlapping operations', () => {
       await new Promise((resolve) => setTimeout(resolve, 10));
       return map().has(a.key as string) ? [map().get(a.key as string), true] : [null, false];
     });
-    const moved = await move(main);
+    const moved = await move(main, label);
     await toolbarWrite;
 
     const record = stored()!;

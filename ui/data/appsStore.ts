@@ -7,6 +7,7 @@ import { logger } from '../base/logger';
 import { markStart } from '../base/startMarks';
 import { storeFile } from '../base/storeFile';
 import { moveGroup, moveTile } from './boardMoves';
+import * as saves from './saveWebapp';
 import { serialise } from './serialise';
 import type { AppsRecord, CategoryOption, Group, Webapp } from './types';
 import { webappWindowLabel } from './windowLabels';
@@ -210,6 +211,45 @@ export async function moveWebapp(from: number, to: number, applied?: AppliedReco
     applied,
   );
   return refusal.message ? { ok: false, message: refusal.message } : { ok: true, record };
+}
+
+export type WebappSaveOutcome =
+  // The record as written, or null when there was no record to change.
+  | { ok: true; record: AppsRecord | null }
+  // Refused (nothing written); the user is told by the text key of the message.
+  | { ok: false; message: 'webAppExists' | 'groupNotFound' }
+  // A lookup that failed while editing (nothing written); the lines to log.
+  | { ok: false; log: unknown[] };
+
+// A save of the webapp editor, computed from the record as stored when it takes its turn, so a
+// pin, opacity or position that a toolbar page saved while the editor was open stays.
+async function saveWebapp(save: (groups: Group[]) => saves.SaveOutcome, applied?: AppliedRecord): Promise<WebappSaveOutcome> {
+  const refused: { outcome?: Exclude<saves.SaveOutcome, { ok: true }> } = {};
+  const record = await applyChange(
+    {
+      build: (stored) => {
+        const outcome = save(stored.groups);
+        if (!outcome.ok) {
+          refused.outcome = outcome;
+          return null;
+        }
+        return { ...stored, groups: outcome.groups };
+      },
+      mirror: { mode: 'all' },
+    },
+    applied,
+  );
+  return refused.outcome ?? { ok: true, record };
+}
+
+// A new webapp, last in the group `groupId`; refused when that group holds its title already.
+export function addWebapp(groupId: string, webapp: Webapp, applied?: AppliedRecord): Promise<WebappSaveOutcome> {
+  return saveWebapp((groups) => saves.addWebapp(groups, groupId, webapp), applied);
+}
+
+// An edited webapp, at its place or last in the group it moves to (see saveWebapp.ts).
+export function editWebapp(edit: saves.WebappEdit, applied?: AppliedRecord): Promise<WebappSaveOutcome> {
+  return saveWebapp((groups) => saves.editWebapp(groups, edit), applied);
 }
 
 // The group at `index` swaps places with its neighbour above (-1) or below (+1), on the record as

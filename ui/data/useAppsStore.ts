@@ -5,6 +5,7 @@
 import { useCallback, useLayoutEffect, useMemo, useState } from 'react';
 import { logger } from '../base/logger';
 import * as store from './appsStore';
+import type { WebappEdit } from './saveWebapp';
 import type { AppsRecord, Group, Webapp } from './types';
 
 export interface AppsStoreOptions {
@@ -25,6 +26,8 @@ export function useAppsStore({ needInit = true }: AppsStoreOptions = {}) {
       getApps: store.getApps,
       setGroups: (groups: Group[]) => store.setGroups(groups, applied),
       moveWebapp: (from: number, to: number) => store.moveWebapp(from, to, applied),
+      addWebapp: (groupId: string, webapp: Webapp) => store.addWebapp(groupId, webapp, applied),
+      editWebapp: (edit: WebappEdit) => store.editWebapp(edit, applied),
       updateGroupPosition: (index: number, direction: -1 | 1) => store.updateGroupPosition(index, direction, applied),
       resetGroups: () => store.resetGroups(applied),
       removeWebapp: (groupId: string, label: string, occurrence?: number) => store.removeWebapp(groupId, label, occurrence, applied),

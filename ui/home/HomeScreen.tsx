@@ -6,15 +6,15 @@
 // chrome, the board and its editors, the global shortcuts and the automatic backup.
 import { useUpdate } from 'ahooks';
 import { message } from 'antd';
-import { useCallback, useMemo, type MouseEvent } from 'react';
+import { useCallback, useMemo, useRef, useState, type MouseEvent } from 'react';
 import { useTranslation } from 'react-i18next';
 import { logger } from '../base/logger';
 import { DragStrip, useDragRegionMarker } from '../chrome';
 import { pageControl } from '../data/appsStore';
 import type { Group, Webapp } from '../data/types';
 import { useAppsStore } from '../data/useAppsStore';
-import { useGroupEditor } from '../editors/useGroupEditor';
-import { useWebappEditor } from '../editors/useWebappEditor';
+import { GroupEditor, type GroupEditorHandle } from '../editors/GroupEditor';
+import { WebappEditor, type WebappEditorHandle } from '../editors/WebappEditor';
 import { openInSystemBrowser, openWebappWindow } from '../launcher';
 import { useGoos } from '../windows/osType';
 import { useAutoBackup } from '../backup/useAutoBackup';
@@ -22,7 +22,8 @@ import { useEdgeHiding } from '../edgeHiding/edgeHiding';
 import { useShortcutService } from '../shortcuts/useShortcutService';
 import { useTrayMenu } from '../tray/trayMenu';
 import { useUpdateChecker } from '../updates/updateChecker';
-import { useSettings } from '../settings/useSettings';
+import { SettingsEntry } from '../settings/SettingsEntry';
+import { SettingsSheet } from '../settings/SettingsSheet';
 import { useBackgroundSettings } from '../theme/useBackgroundSettings';
 import '../theme/wallpaper.css';
 import { Board } from './board/Board';
@@ -32,6 +33,7 @@ import { openTile, type Launcher } from './board/openWebapps';
 import { useBatchOpen } from './board/useBatchOpen';
 import { useRowLimits } from './board/useRowLimits';
 import { useRowModes } from './board/useRowModes';
+import { useTileMenuActions } from './board/useTileMenuActions';
 import { useTileSize } from '../theme/tileSize';
 import type { TileActions } from './board/WebappTile';
 import './home.css';
@@ -59,48 +61,60 @@ export function HomeScreen() {
   const { iconType, iconWidth } = useTileSize();
   const limits = useRowLimits(iconWidth);
   const { customBg } = useBackgroundSettings();
-  const { apps, getApps, setGroups, moveWebapp, updateGroupPosition, removeWebapp, resetGroups, addGroup, updateGroup, removeGroup } =
-    useAppsStore({ needInit: true });
+  const {
+    apps,
+    getApps,
+    addWebapp,
+    editWebapp,
+    moveWebapp,
+    updateGroupPosition,
+    removeWebapp,
+    resetGroups,
+    addGroup,
+    updateGroup,
+    removeGroup,
+  } = useAppsStore({ needInit: true });
   const categories = useMemo(() => groupChoices(t), [t]);
-  const settings = useSettings();
-  const editor = useWebappEditor({ categories, getApps, setGroups });
+  const [settingsOpen, setSettingsOpen] = useState(false);
+  const webappEditor = useRef<WebappEditorHandle>(null);
   const searchBar = useSearchBar({ apps, getApps, launcher });
   const pin = useMainWindowPin();
-  const groupEditor = useGroupEditor({ updateGroup, addGroup, removeGroup });
+  const groupEditor = useRef<GroupEditorHandle>(null);
   const rerender = useUpdate();
   const [messageApi, messageHolder] = message.useMessage();
+  const { refreshIcon, openDefaultBrowser, centerShow } = useTileMenuActions(getApps, messageApi);
 
-  // The group editor on a group, or empty for a new one.
-  const { currentGroup, isEdit, setVisible: showGroupEditor } = groupEditor;
-  const editGroup = useCallback(
-    (group: Group | null) => {
-      currentGroup.current = group;
-      isEdit.current = group !== null;
-      showGroupEditor(true);
-    },
-    [currentGroup, isEdit, showGroupEditor],
+  // The settings entry opens the sheet; the menu entry and Ctrl+, open it or close it.
+  const openSettings = useCallback(() => setSettingsOpen(true), []);
+  const closeSettings = useCallback(() => setSettingsOpen(false), []);
+  const toggleSettings = useCallback(() => setSettingsOpen((open) => !open), []);
+  // The webapp editor for a new webapp, or on one of the board; the group editor on a group, or
+  // empty for a new one.
+  const addWebsite = useCallback(() => void webappEditor.current?.open(null), []);
+  const editWebsite = useCallback(
+    (groupId: string, label: string) => void webappEditor.current?.open({ groupId, label }).catch(report('【编辑】')),
+    [],
   );
+  const editGroup = useCallback((group: Group | null) => groupEditor.current?.open(group), []);
 
-  const { showModal, handleEdit, refreshIcon, openDefaultBrowser, centerShow } = editor;
-  const { showSettings } = settings;
   const menuOperations = useMemo(
     () => ({
       reload: () => pageControl.reload(),
-      showModal,
+      addWebsite,
       addGroup: () => editGroup(null),
-      showSettings,
+      toggleSettings,
       resetGroups,
-      handleEdit: (groupId: string, label: string) => void handleEdit(groupId, label).catch(report('【编辑】')),
+      editWebsite,
       removeWebapp,
       refreshIcon,
       openDefaultBrowser: (groupId: string, label: string) => void openDefaultBrowser(groupId, label).catch(report('【打开】')),
       centerShow: (groupId: string, label: string) => void centerShow(groupId, label).catch(report('【居中】')),
     }),
-    [showModal, editGroup, showSettings, resetGroups, handleEdit, removeWebapp, refreshIcon, openDefaultBrowser, centerShow],
+    [addWebsite, editGroup, toggleSettings, resetGroups, editWebsite, removeWebapp, refreshIcon, openDefaultBrowser, centerShow],
   );
   const { menus, displayMenu, displayWebappMenu } = useHomeMenus(menuOperations, macOS, rerender);
   const { batchOpen, contextHolder } = useBatchOpen(getApps, launcher);
-  usePageHotKeys({ focusSearch: searchBar.handleSearchInputFocus, showSettings, showModal }, macOS);
+  usePageHotKeys({ focusSearch: searchBar.handleSearchInputFocus, toggleSettings, addWebsite }, macOS);
   useShortcutService({ defaultInit: true });
   useAutoBackup();
 
@@ -157,7 +171,7 @@ export function HomeScreen() {
           busy={searchBar.busy}
           macOS={macOS}
           inputRef={searchBar.inputRef}
-          settingsEntry={settings.SettingsRef}
+          settingsEntry={<SettingsEntry onClick={openSettings} />}
           onFilter={searchBar.setSearch}
           onSearch={onSearch}
           onEngineClick={searchBar.toggleEngineList}
@@ -180,9 +194,9 @@ export function HomeScreen() {
       {menus}
       {contextHolder}
       {messageHolder}
-      {editor.WebappsModalRef}
-      {groupEditor.GroupModalRef}
-      {settings.SettingsSideSheetRef}
+      <WebappEditor ref={webappEditor} categories={categories} getApps={getApps} addWebapp={addWebapp} editWebapp={editWebapp} />
+      <GroupEditor ref={groupEditor} updateGroup={updateGroup} addGroup={addGroup} removeGroup={removeGroup} />
+      <SettingsSheet open={settingsOpen} onClose={closeSettings} />
     </div>
   );
 }

@@ -7,8 +7,8 @@ import { isPageHotKey } from './hotKeys';
 
 export interface PageHotKeyActions {
   focusSearch(): void;
-  showSettings?(): void;
-  showModal?(): void;
+  toggleSettings?(): void;
+  addWebsite?(): void;
 }
 
 export function usePageHotKeys(actions: PageHotKeyActions, macOS: boolean): void {
@@ -19,8 +19,8 @@ export function usePageHotKeys(actions: PageHotKeyActions, macOS: boolean): void
     const onKeyDown = (event: KeyboardEvent) => {
       const { actions: current, macOS: mac } = latest.current;
       if (isPageHotKey(event, 'KeyK', mac)) current.focusSearch();
-      else if (isPageHotKey(event, 'Comma', mac)) current.showSettings?.();
-      else if (isPageHotKey(event, 'KeyN', mac)) current.showModal?.();
+      else if (isPageHotKey(event, 'Comma', mac)) current.toggleSettings?.();
+      else if (isPageHotKey(event, 'KeyN', mac)) current.addWebsite?.();
     };
     document.body.addEventListener('keydown', onKeyDown);
     return () => document.body.removeEventListener('keydown', onKeyDown);

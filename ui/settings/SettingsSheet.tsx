@@ -1,80 +1,46 @@
-// The settings sheet: slides in from the bottom of the main window with its five tabs at the
-// left. Its content is built each time it opens and discarded when it closes, so every opening
-// reads the settings, the start-at-login state and the shortcuts again and downloads the version
-// and FAQ files again.
-import {
-  AppstoreOutlined,
-  ControlOutlined,
-  CustomerServiceOutlined,
-  QuestionCircleOutlined,
-  RocketOutlined,
-  SettingOutlined,
-} from '@ant-design/icons';
-import { Drawer, Tabs, Typography } from 'antd';
-import type { ReactNode } from 'react';
-import { useTranslation } from 'react-i18next';
-import { focusSelectWithoutScroll } from './focusWithoutScroll';
-import './settings.css';
-
-export type SettingsTab = 'appearance' | 'general' | 'support' | 'version' | 'faq';
+// The settings sheet of the main page, open while `open` holds; `onClose` is asked for by its
+// close button, its mask and Escape. The tab last chosen stays chosen while the page lives. The
+// sheet is built when first opened (the home screen's first frame draws none of it) and stays
+// afterwards, so it can slide out; its panels are built anew at each opening.
+import { useState } from 'react';
+import { useAppsStore } from '../data/useAppsStore';
+import { AppearancePanel } from '../theme/AppearancePanel';
+import { useUpdateChecker } from '../updates/updateChecker';
+import { FaqPanel } from './FaqPanel';
+import { GeneralPanel } from './GeneralPanel';
+import { SettingsDrawer, type SettingsTab } from './SettingsDrawer';
+import { SupportPanel } from './SupportPanel';
+import { VersionPanel } from './VersionPanel';
 
 interface Props {
   open: boolean;
-  tab: SettingsTab;
-  onTabChange(tab: SettingsTab): void;
   onClose(): void;
-  panels: Record<SettingsTab, () => ReactNode>;
 }
 
-const tabIcons: Record<SettingsTab, ReactNode> = {
-  appearance: <AppstoreOutlined />,
-  general: <ControlOutlined />,
-  support: <CustomerServiceOutlined />,
-  version: <RocketOutlined />,
-  faq: <QuestionCircleOutlined />,
-};
+export function SettingsSheet({ open, onClose }: Props) {
+  const [built, setBuilt] = useState(open);
+  if (open && !built) setBuilt(true);
+  return built ? <BuiltSettingsSheet open={open} onClose={onClose} /> : null;
+}
 
-const tabOrder: SettingsTab[] = ['appearance', 'general', 'support', 'version', 'faq'];
-
-export function SettingsSheet({ open, tab, onTabChange, onClose, panels }: Props) {
-  const { t } = useTranslation();
+function BuiltSettingsSheet({ open, onClose }: Props) {
+  const [tab, setTab] = useState<SettingsTab>('appearance');
+  const { getApps, setGroups, resetApp } = useAppsStore({ needInit: false });
+  // The home screen's checker has checked at the page's start; the version panel checks on request.
+  const { init: checkUpdate } = useUpdateChecker({ needInit: false });
   return (
-    <Drawer
+    <SettingsDrawer
       open={open}
-      placement="bottom"
-      size="88%"
+      tab={tab}
+      onTabChange={setTab}
       onClose={onClose}
-      destroyOnHidden
-      closable={{ placement: 'end' }}
-      rootClassName="settings-sheet"
-      styles={{ header: { padding: '16px 32px' }, body: { padding: '8px 0 0 0' } }}
-      title={
-        <Typography.Title level={4} style={{ margin: 0, display: 'flex', alignItems: 'center', gap: 8 }}>
-          <SettingOutlined style={{ fontSize: 24 }} />
-          {t('settings')}
-        </Typography.Title>
-      }
-    >
-      <div className="settings-tabs-area" onMouseDownCapture={focusSelectWithoutScroll}>
-        <Tabs
-          tabPlacement="start"
-          size="large"
-          activeKey={tab}
-          onChange={(key) => onTabChange(key as SettingsTab)}
-          items={tabOrder.map((key) => ({
-            key,
-            label: (
-              <span style={{ display: 'inline-flex', alignItems: 'center', gap: 8 }}>
-                {tabIcons[key]}
-                {key === 'faq' ? 'FAQ' : t(key)}
-              </span>
-            ),
-            forceRender: true,
-            children: <div className={`settings-panel settings-panel-${key}`}>{panels[key]()}</div>,
-          }))}
-          className="settings-tabs"
-        />
-      </div>
-    </Drawer>
+      panels={{
+        appearance: () => <AppearancePanel />,
+        general: () => <GeneralPanel getApps={getApps} setGroups={setGroups} resetApp={resetApp} />,
+        support: () => <SupportPanel />,
+        version: () => <VersionPanel checkUpdate={checkUpdate} />,
+        faq: () => <FaqPanel />,
+      }}
+    />
   );
 }

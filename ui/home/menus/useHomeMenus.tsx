@@ -15,11 +15,11 @@ export const tileMenuId = 'webview-global-id';
 // nothing.
 export interface HomeMenuOperations {
   reload(): void;
-  showModal?(): void;
+  addWebsite?(): void;
   addGroup?(): void;
-  showSettings?(): void;
+  toggleSettings?(): void;
   resetGroups(): Promise<unknown>;
-  handleEdit?(groupId: string, label: string): void;
+  editWebsite?(groupId: string, label: string): void;
   removeWebapp(groupId: string, label: string, occurrence?: number): Promise<unknown>;
   refreshIcon?(groupId: string, label: string): Promise<unknown> | void;
   openDefaultBrowser?(groupId: string, label: string): void;
@@ -70,10 +70,10 @@ export function useHomeMenus(operations: HomeMenuOperations, macOS: boolean, rer
     });
     return [
       { key: 'refresh', label: t('refresh'), action: operations.reload },
-      { key: 'addWebsite', label: t('addWebsite'), ...keyed('n'), action: () => operations.showModal?.() },
+      { key: 'addWebsite', label: t('addWebsite'), ...keyed('n'), action: () => operations.addWebsite?.() },
       { key: 'addGroup', label: t('addGroup'), ...keyed('g'), action: () => operations.addGroup?.() },
       'separator',
-      { key: 'settings', label: t('settings'), ...keyed(','), action: () => operations.showSettings?.() },
+      { key: 'settings', label: t('settings'), ...keyed(','), action: () => operations.toggleSettings?.() },
       { key: 'updateWebsite', label: t('updateWebsite'), action: () => settle(operations.resetGroups()) },
     ];
   }, [t, macOS, operations]);
@@ -82,7 +82,7 @@ export function useHomeMenus(operations: HomeMenuOperations, macOS: boolean, rer
     if (open?.id !== tileMenuId) return [];
     const { groupId, label, occurrence } = open;
     return [
-      { key: 'update', label: t('update'), action: () => operations.handleEdit?.(groupId, label) },
+      { key: 'update', label: t('update'), action: () => operations.editWebsite?.(groupId, label) },
       // Only the tile chosen, also where another of its group has the same label.
       { key: 'delete', label: t('delete'), action: () => settle(operations.removeWebapp(groupId, label, occurrence)) },
       {

@@ -1,14 +1,14 @@
-// The three tile actions that the tile menu hands to the webapp editor: rebuild a site's icon,
+// The three tile actions of the tile menu that need more than the store: rebuild a site's icon,
 // open a site in the system browser, and bring a webapp's open window to the middle of its
 // screen. Each reads the board afresh and does nothing when the record or the webapp is missing.
-import { writeLocalState } from '../base/localState';
-import { logger } from '../base/logger';
-import { faviconTimeKey, requestFavicon } from '../data/favicon';
-import type { AppsRecord, Webapp } from '../data/types';
-import { isWebLink } from '../data/webLink';
-import { webappWindowLabel } from '../data/windowLabels';
-import { openInSystemBrowser } from '../launcher';
-import { findWindowByLabel } from '../windows/windowLookup';
+import { writeLocalState } from '../../base/localState';
+import { logger } from '../../base/logger';
+import { faviconTimeKey, requestFavicon } from '../../data/favicon';
+import type { AppsRecord, Webapp } from '../../data/types';
+import { isWebLink } from '../../data/webLink';
+import { webappWindowLabel } from '../../data/windowLabels';
+import { openInSystemBrowser } from '../../launcher';
+import { findWindowByLabel } from '../../windows/windowLookup';
 
 export type GetApps = () => Promise<AppsRecord | null>;
 // An action on one webapp of the board, answering how it went.

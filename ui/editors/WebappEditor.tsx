@@ -1,58 +1,67 @@
-// The webapp editor: a dialog of the main page that adds a webapp to a group or edits one, and
-// the three tile actions that come with it. The home screen creates it once and places its
-// dialog (`WebappsModalRef`) in the page. Every change goes through the apps store.
+// The webapp editor: a dialog of the main page that adds a webapp to a group or edits one. The
+// home screen places it once and opens it through its handle: `open(null)` for a new webapp,
+// `open({ groupId, label })` on a webapp of the board. Saves are the apps store's named changes.
+// The dialog itself is built when first opened and stays afterwards, so it can fade out.
 import { Form, message } from 'antd';
-import { useCallback, useMemo, useRef, useState, type ReactElement } from 'react';
+import { useCallback, useImperativeHandle, useMemo, useRef, useState, type Ref } from 'react';
 import { useTranslation } from 'react-i18next';
 import { v4 as uuidv4 } from 'uuid';
 import { readLocalState } from '../base/localState';
 import { logger } from '../base/logger';
 import { useLocalStorageState } from '../base/useLocalStorageState';
-import { categoriesKey } from '../data/appsStore';
+import { categoriesKey, type WebappSaveOutcome } from '../data/appsStore';
 import { faviconTimeKey, requestFavicon, siteIconUrl } from '../data/favicon';
-import type { AppsRecord, CategoryOption, Group } from '../data/types';
+import type { WebappEdit } from '../data/saveWebapp';
+import type { AppsRecord, CategoryOption, Webapp } from '../data/types';
 import { isWebLink } from '../data/webLink';
-import type { TextKey } from '../i18n/tables';
 import { defaultUserAgentKey } from '../data/presets';
 import { useGoos } from '../windows/osType';
 import { Openings, mayFillTitle } from './openings';
 import { fetchPageTitle } from './pageTitle';
 import { presetUserAgent, sizeOptions, userAgentOptions } from './presetOptions';
-import { addWebapp, editWebapp } from './saveWebapp';
-import * as tileActions from './tileActions';
 import { WebappEditorDialog, type EditorTab } from './WebappEditorDialog';
-import { checkWebappForm, defaultFormValues, formValuesOf, offeredGroups, startGroup, type WebappFormValues } from './webappForm';
+import { checkWebappForm, defaultFormValues, editedWebapp, formValuesOf, newWebapp, offeredGroups, startGroup, type WebappFormValues } from './webappForm';
 
 export const lastGroupKey = 'quenda-last-group';
 
-export interface WebappEditorOptions {
+// A webapp of the board, by its group and label.
+export interface WebappPlace {
+  groupId: string;
+  label: string;
+}
+
+export interface WebappEditorHandle {
+  // Opens the editor on a webapp of the board, or empty for a new one (null). Editing a webapp
+  // the board does not hold opens nothing.
+  open(webapp: WebappPlace | null): Promise<void>;
+}
+
+interface Props {
+  ref?: Ref<WebappEditorHandle>;
   // The group choices to start from while the board has written none.
   categories: CategoryOption[];
   getApps(): Promise<AppsRecord | null>;
-  setGroups(groups: Group[]): Promise<AppsRecord | null>;
+  addWebapp(groupId: string, webapp: Webapp): Promise<WebappSaveOutcome>;
+  editWebapp(edit: WebappEdit): Promise<WebappSaveOutcome>;
 }
 
-export interface WebappEditor {
-  WebappsModalRef: ReactElement;
-  showModal(): void;
-  handleEdit(groupId: string, label: string): Promise<void>;
-  refreshIcon(groupId: string, label: string): Promise<void>;
-  openDefaultBrowser(groupId: string, label: string): Promise<void>;
-  centerShow(groupId: string, label: string): Promise<void>;
-}
-
-export function useWebappEditor({ categories, getApps, setGroups }: WebappEditorOptions): WebappEditor {
+export function WebappEditor({ ref, categories, getApps, addWebapp, editWebapp }: Props) {
   const { t } = useTranslation();
   const [messageApi, messageHolder] = message.useMessage();
   const [form] = Form.useForm<WebappFormValues>();
   const { goos } = useGoos();
+  // Whether the dialog has been built: not before it is first opened.
+  const [built, setBuilt] = useState(false);
   const [open, setOpen] = useState(false);
-  const [isEdit, setIsEdit] = useState(false);
+  // The group of the webapp being edited, or null for a new webapp. That group stays on offer
+  // even where the board hides it.
+  const [editedGroup, setEditedGroup] = useState<string | null>(null);
+  const isEdit = editedGroup !== null;
   const [mode, setMode] = useState<EditorTab>(1);
   const [titleLoading, setTitleLoading] = useState(false);
   const [saving, setSaving] = useState(false);
-  const previousGroupRef = useRef('');
-  const isEditRef = useRef(false);
+  // One save at a time: a second press of OK while one runs saves nothing more.
+  const savingRef = useRef(false);
   const openings = useRef(new Openings()).current;
   const lastFilledTitle = useRef<string | null>(null);
   // How many page titles have been asked for; the last one ends the spinner.
@@ -64,10 +73,8 @@ export function useWebappEditor({ categories, getApps, setGroups }: WebappEditor
   useLocalStorageState<number>(faviconTimeKey, Date.now());
 
   const groupChoices = Array.isArray(customCategories) ? customCategories : categories;
-  // The group of the webapp being edited, which stays on offer even where the board hides it.
-  const [editedGroup, setEditedGroup] = useState<string | undefined>(undefined);
   const categoryOptions = useMemo(
-    () => offeredGroups(groupChoices, editedGroup).map((option) => ({ value: option.value, label: t(option.label) || option.label })),
+    () => offeredGroups(groupChoices, editedGroup ?? undefined).map((option) => ({ value: option.value, label: t(option.label) || option.label })),
     [groupChoices, editedGroup, t],
   );
   const sizes = useMemo(sizeOptions, []);
@@ -87,25 +94,19 @@ export function useWebappEditor({ categories, getApps, setGroups }: WebappEditor
     [form],
   );
 
-  const begin = useCallback(
-    (editing: boolean) => {
-      openings.begin();
-      lastFilledTitle.current = null;
-      isEditRef.current = editing;
-      setIsEdit(editing);
-      setMode(1);
-      setTitleLoading(false);
-      setSaving(false);
-      setOpen(true);
-    },
-    [openings],
-  );
+  const begin = useCallback(() => {
+    openings.begin();
+    lastFilledTitle.current = null;
+    setMode(1);
+    setTitleLoading(false);
+    setSaving(false);
+    setBuilt(true);
+    setOpen(true);
+  }, [openings]);
 
   const close = useCallback(() => {
     openings.end();
-    isEditRef.current = false;
     setOpen(false);
-    setIsEdit(false);
     setTitleLoading(false);
   }, [openings]);
 
@@ -115,33 +116,33 @@ export function useWebappEditor({ categories, getApps, setGroups }: WebappEditor
     if (!openings.isCurrent(openings.current())) fill(defaults());
   }, [defaults, fill, openings]);
 
-  const showModal = useCallback(() => {
+  const openNew = useCallback(() => {
     const { category, fellBack } = startGroup(readLocalState<string>(lastGroupKey, ''), groupChoices);
     if (fellBack) {
       setLastGroup(category);
       void messageApi.warning(t('lastGroupMissing'));
     }
-    setEditedGroup(undefined);
+    setEditedGroup(null);
     fill(defaultFormValues(category, presetUserAgent(defaultUserAgentKey)));
-    begin(false);
+    begin();
   }, [begin, fill, groupChoices, messageApi, setLastGroup, t]);
 
-  const handleEdit = useCallback(
-    async (groupId: string, label: string) => {
+  const openOn = useCallback(
+    async ({ groupId, label }: WebappPlace) => {
       const record = await getApps();
       if (!record) return;
       const webapp = record.groups.find((group) => group.id === groupId)?.webapps.find((w) => w.label === label);
       logger.info('【编辑】find webapp', webapp, groupId, label);
       if (!webapp) return;
-      previousGroupRef.current = groupId;
       setEditedGroup(groupId);
       fill(formValuesOf(webapp, groupId, presetUserAgent, defaults()));
-      begin(true);
+      begin();
       logger.info('【编辑】webapp end');
     },
     [begin, defaults, fill, getApps],
   );
 
+  useImperativeHandle(ref, () => ({ open: async (webapp) => (webapp ? openOn(webapp) : openNew()) }), [openNew, openOn]);
   // Leaving the link field: the page's title for the name and the site's icon, side by side.
   // Both answers belong to this opening and to the link they were asked for: one that comes
   // after the dialog was closed or opened anew, or when the field holds another link by then,
@@ -182,76 +183,63 @@ export function useWebappEditor({ categories, getApps, setGroups }: WebappEditor
   const onUserAgentChange = useCallback((key: string) => form.setFieldValue('useragent', presetUserAgent(key)), [form]);
 
   const onOk = useCallback(async () => {
+    if (savingRef.current) return;
     const token = openings.current();
-    const record = await getApps();
-    if (!record || !openings.isCurrent(token)) return;
     const values = form.getFieldsValue(true) as WebappFormValues;
     const problem = checkWebappForm(values);
     if (problem) {
       void messageApi.error(t(problem));
       return;
     }
-    const outcome = isEditRef.current
-      ? editWebapp(record.groups, previousGroupRef.current, values)
-      : addWebapp(record.groups, values, uuidv4());
-    if (!outcome.ok) {
-      if ('message' in outcome) void messageApi.error(t(outcome.message));
-      else logger.error(...outcome.log);
-      return;
-    }
+    savingRef.current = true;
     setSaving(true);
+    let outcome: WebappSaveOutcome;
     try {
-      await setGroups(outcome.groups);
+      outcome =
+        editedGroup !== null
+          ? await editWebapp({ previousGroupId: editedGroup, label: values.label ?? '', groupId: values.category, edit: (stored) => editedWebapp(stored, values) })
+          : await addWebapp(values.category, newWebapp(values, uuidv4()));
     } catch (error) {
       // The board was not saved: the dialog stays with its values.
       logger.error('【保存】', error);
       return;
     } finally {
+      savingRef.current = false;
       setSaving(false);
     }
-    if (openings.isCurrent(token)) close();
-  }, [close, form, getApps, messageApi, openings, setGroups, t]);
+    if (!outcome.ok) {
+      if ('message' in outcome) void messageApi.error(t(outcome.message));
+      else logger.error(...outcome.log);
+      return;
+    }
+    if (outcome.record && openings.isCurrent(token)) close();
+  }, [addWebapp, close, editWebapp, editedGroup, form, messageApi, openings, t]);
 
-  const refreshIcon = useCallback(async (groupId: string, label: string) => {
-    await tileActions.refreshIcon(getApps, groupId, label);
-  }, [getApps]);
-
-  // A tile action whose refusal the user is told about, by the text key it answers with.
-  const toldWhen = useCallback(
-    <Outcome extends string>(action: tileActions.TileAction<Outcome>, refusal: Outcome & TextKey) =>
-      async (groupId: string, label: string) => {
-        if ((await action(getApps, groupId, label)) === refusal) void messageApi.error(t(refusal));
-      },
-    [getApps, messageApi, t],
-  );
-  const openDefaultBrowser = useMemo(() => toldWhen(tileActions.openDefaultBrowser, 'invalidURL'), [toldWhen]);
-  const centerShow = useMemo(() => toldWhen(tileActions.centerShow, 'windowNotOpen'), [toldWhen]);
-
-  const WebappsModalRef = (
+  return (
     <>
       {messageHolder}
-      <WebappEditorDialog
-        form={form}
-        open={open}
-        isEdit={isEdit}
-        saving={saving}
-        mode={mode}
-        titleLoading={titleLoading}
-        showAccountLabel={goos === 'Windows'}
-        categoryOptions={categoryOptions}
-        sizeOptions={sizes}
-        userAgentOptions={userAgents}
-        onModeChange={setMode}
-        onOk={() => void onOk()}
-        onCancel={close}
-        afterClose={afterClose}
-        onUrlBlur={onUrlBlur}
-        onToggleCustomIcon={onToggleCustomIcon}
-        onCategoryChange={setLastGroup}
-        onUserAgentChange={onUserAgentChange}
-      />
+      {built && (
+        <WebappEditorDialog
+          form={form}
+          open={open}
+          isEdit={isEdit}
+          saving={saving}
+          mode={mode}
+          titleLoading={titleLoading}
+          showAccountLabel={goos === 'Windows'}
+          categoryOptions={categoryOptions}
+          sizeOptions={sizes}
+          userAgentOptions={userAgents}
+          onModeChange={setMode}
+          onOk={() => void onOk()}
+          onCancel={close}
+          afterClose={afterClose}
+          onUrlBlur={onUrlBlur}
+          onToggleCustomIcon={onToggleCustomIcon}
+          onCategoryChange={setLastGroup}
+          onUserAgentChange={onUserAgentChange}
+        />
+      )}
     </>
   );
-
-  return { WebappsModalRef, showModal, handleEdit, refreshIcon, openDefaultBrowser, centerShow };
 }

@@ -1,25 +1,26 @@
 // The group editor: adds a group, renames one or changes its icon, and deletes one after asking.
-// The caller sets `currentGroup` and `isEdit` and then shows it with `setVisible(true)`.
+// The home screen places it once and opens it through its handle: `open(group)` on a group of
+// the board, `open(null)` for a new one. The dialog is built when first opened and stays
+// afterwards, so it can fade out.
 import { ExclamationCircleFilled } from '@ant-design/icons';
 import { Form, message, Modal } from 'antd';
-import { useCallback, useRef, useState, type MutableRefObject, type ReactElement } from 'react';
+import { useCallback, useImperativeHandle, useRef, useState, type Ref } from 'react';
 import { useTranslation } from 'react-i18next';
 import { v4 as uuidv4 } from 'uuid';
 import { logger } from '../base/logger';
 import type { AppsRecord, Group } from '../data/types';
 import { GroupEditorDialog, type GroupFormValues } from './GroupEditorDialog';
 
-export interface GroupEditorOptions {
+export interface GroupEditorHandle {
+  // Opens the editor on a group, or empty for a new group (null).
+  open(group: Group | null): void;
+}
+
+interface Props {
+  ref?: Ref<GroupEditorHandle>;
   updateGroup(groupId: string, name: string, icon: string): Promise<AppsRecord | null>;
   addGroup(group: Group): Promise<AppsRecord | null>;
   removeGroup(groupId: string): Promise<AppsRecord | null>;
-}
-
-export interface GroupEditor {
-  GroupModalRef: ReactElement;
-  setVisible(visible: boolean): void;
-  currentGroup: MutableRefObject<Group | null>;
-  isEdit: MutableRefObject<boolean>;
 }
 
 // The values the form shows for a group: its name as the board shows it (translated when it is
@@ -32,29 +33,34 @@ export function groupFormValues(group: Group | null, translate: (key: string) =>
   return { name, icon };
 }
 
-export function useGroupEditor({ updateGroup, addGroup, removeGroup }: GroupEditorOptions): GroupEditor {
+export function GroupEditor({ ref, updateGroup, addGroup, removeGroup }: Props) {
   const { t } = useTranslation();
   const [messageApi, messageHolder] = message.useMessage();
   const [modalApi, modalHolder] = Modal.useModal();
   const [form] = Form.useForm<GroupFormValues>();
-  const [visible, setShown] = useState(false);
-  const [editing, setEditing] = useState(false);
+  // Whether the dialog has been built: not before it is first opened.
+  const [built, setBuilt] = useState(false);
+  const [visible, setVisible] = useState(false);
+  // The group being edited, or null for a new one.
+  const [group, setGroup] = useState<Group | null>(null);
+  const isEdit = group !== null;
   // One save at a time: a second press of OK (a double click) while one runs adds nothing more.
   const [saving, setSaving] = useState(false);
   const savingRef = useRef(false);
-  const currentGroup = useRef<Group | null>(null);
-  const isEdit = useRef(false);
 
-  const setVisible = useCallback(
-    (show: boolean) => {
+  const open = useCallback(
+    (edited: Group | null) => {
       form.resetFields();
-      const edit = show && isEdit.current;
-      form.setFieldsValue(edit ? groupFormValues(currentGroup.current, t) : { name: '', icon: '' });
-      setEditing(edit);
-      setShown(show);
+      form.setFieldsValue(groupFormValues(edited, t));
+      setGroup(edited);
+      setBuilt(true);
+      setVisible(true);
     },
     [form, t],
   );
+  useImperativeHandle(ref, () => ({ open }), [open]);
+
+  const close = useCallback(() => setVisible(false), []);
 
   // A save that failed is told to the user, and the dialog stays with what was typed, for another
   // try.
@@ -82,21 +88,17 @@ export function useGroupEditor({ updateGroup, addGroup, removeGroup }: GroupEdit
     }
     savingRef.current = true;
     setSaving(true);
-    const id = currentGroup.current?.id;
     const ok = await saved(async () => {
-      if (isEdit.current) {
-        if (id) await updateGroup(id, name, icon);
-      } else {
-        await addGroup({ id: uuidv4(), name, icon, webapps: [] });
-      }
+      if (group) await updateGroup(group.id, name, icon);
+      else await addGroup({ id: uuidv4(), name, icon, webapps: [] });
     });
     savingRef.current = false;
     setSaving(false);
-    if (ok) setVisible(false);
-  }, [addGroup, form, messageApi, saved, setVisible, t, updateGroup]);
+    if (ok) close();
+  }, [addGroup, close, form, group, messageApi, saved, t, updateGroup]);
 
   const onDelete = useCallback(() => {
-    const id = currentGroup.current?.id;
+    const id = group?.id;
     void modalApi.confirm({
       title: t('deleteGroup'),
       content: t('deleteGroupConfirm'),
@@ -105,26 +107,26 @@ export function useGroupEditor({ updateGroup, addGroup, removeGroup }: GroupEdit
       cancelText: t('cancel'),
       onOk: async () => {
         if (id && !(await saved(() => removeGroup(id)))) return;
-        setVisible(false);
+        close();
       },
     });
-  }, [modalApi, removeGroup, saved, setVisible, t]);
+  }, [close, group, modalApi, removeGroup, saved, t]);
 
-  const GroupModalRef = (
+  return (
     <>
       {messageHolder}
       {modalHolder}
-      <GroupEditorDialog
-        form={form}
-        open={visible}
-        isEdit={editing}
-        saving={saving}
-        onOk={() => void onOk()}
-        onCancel={() => setVisible(false)}
-        onDelete={onDelete}
-      />
+      {built && (
+        <GroupEditorDialog
+          form={form}
+          open={visible}
+          isEdit={isEdit}
+          saving={saving}
+          onOk={() => void onOk()}
+          onCancel={close}
+          onDelete={onDelete}
+        />
+      )}
     </>
   );
-
-  return { GroupModalRef, setVisible, currentGroup, isEdit };
 }
