@@ -50,7 +50,11 @@ void GtkBackend::post(std::function<void()> task) { loop_.post(std::move(task));
 
 bool GtkBackend::on_loop_thread() const { return loop_.on_loop_thread(); }
 
-int GtkBackend::run_loop() { return loop_.run(); }
+int GtkBackend::run_loop() {
+    loop_started_ = true;
+    show_windows_made_before_the_loop();
+    return loop_.run();
+}
 
 void GtkBackend::quit(int code) { loop_.quit(code); }
 
