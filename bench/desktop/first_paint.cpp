@@ -26,11 +26,15 @@ long long monotonic_ns() {
 }  // namespace
 
 double time_to_first_paint(const fs::path& program, const std::string& display) {
+    return first_paint_with_steps(program, display).ms;
+}
+
+FirstPaint first_paint_with_steps(const fs::path& program, const std::string& display) {
     char home_template[] = "/tmp/quenda-bench-XXXXXX";
-    if (!mkdtemp(home_template)) return -1;
+    if (!mkdtemp(home_template)) return {};
     const fs::path home = home_template;
     int err_fds[2];
-    if (pipe2(err_fds, O_CLOEXEC) != 0) return -1;
+    if (pipe2(err_fds, O_CLOEXEC) != 0) return {};
     const long long started = monotonic_ns();
     pid_t child = fork();
     if (child == 0) {
@@ -50,7 +54,8 @@ double time_to_first_paint(const fs::path& program, const std::string& display) 
         _exit(127);
     }
     close(err_fds[1]);
-    double elapsed = -1;
+    FirstPaint result;
+    double& elapsed = result.ms;
     std::string pending;
     pollfd waiting{err_fds[0], POLLIN, 0};
     const long long deadline = started + 30'000'000'000LL;
@@ -59,17 +64,27 @@ double time_to_first_paint(const fs::path& program, const std::string& display) 
         ssize_t got = (waiting.revents & POLLIN) ? read(err_fds[0], buffer, sizeof buffer) : 0;
         if (got < 0 || (got == 0 && (waiting.revents & POLLHUP))) break;
         pending.append(buffer, static_cast<std::size_t>(std::max<ssize_t>(got, 0)));
-        std::istringstream lines(pending);
+        // Whole lines only; a line cut by the pipe waits for its end.
+        const std::size_t end = pending.rfind('\n');
+        if (end == std::string::npos) continue;
+        std::istringstream lines(pending.substr(0, end + 1));
+        pending.erase(0, end + 1);
         std::string line;
-        while (std::getline(lines, line))
-            if (line.rfind("first-paint ", 0) == 0) elapsed = (std::stoll(line.substr(12)) - started) / 1e6;
+        while (std::getline(lines, line)) {
+            std::istringstream words(line);
+            std::string kind, name;
+            long long at = 0;
+            if (line.rfind("first-paint ", 0) == 0 && (words >> kind >> at)) elapsed = (at - started) / 1e6;
+            else if (line.rfind("start-step ", 0) == 0 && (words >> kind >> name >> at))
+                result.steps[name] = (at - started) / 1e6;
+        }
     }
     close(err_fds[0]);
     kill(-child, SIGKILL);
     waitpid(child, nullptr, 0);
     std::error_code ignored;
     fs::remove_all(home, ignored);
-    return elapsed;
+    return result;
 }
 
 double median(std::vector<double> values) {

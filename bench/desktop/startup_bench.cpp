@@ -13,8 +13,9 @@
 // median and maximum follow (goals: board / bare <= 1.5, usual / bare <= 1.3). Then the board's
 // start in steps, for the first and the usual start: the process's start to the page's
 // navigation, the navigation entry and the page's marks along the way to the board, so each
-// step's share is seen. Icons, wallpaper and the API and download
-// paths come from a local image server.
+// step's share is seen; and the host's start in the loaded rounds, from the process's start to
+// the main page's navigation, as the program reports it. Icons, wallpaper and the API and
+// download paths come from a local image server.
 // Usage: startup_bench [rounds]
 
 #include <unistd.h>
@@ -181,6 +182,36 @@ void print_steps(const char* title, const std::vector<Board>& boards) {
     }
 }
 
+// The host's steps as the program reports them (startup_trace.hpp), in the order they come.
+const Step host_steps[] = {
+    {"display-open", "display open (GTK initialised)"},
+    {"windows-shown", "window \"main\" shown, loop starts"},
+    {"navigation-started", "main page's navigation started"},
+};
+
+// The host's start over the loaded rounds, in ms from the process's start (the fork).
+void print_host_steps(const std::vector<bench::FirstPaint>& starts) {
+    std::printf("the host's start (loaded rounds), ms from the process's start (min / median / max over rounds):\n");
+    auto row = [&](const char* name, auto figure) {
+        std::vector<double> values;
+        for (const auto& start : starts)
+            if (double value = figure(start); value >= 0) values.push_back(value);
+        if (values.empty()) {
+            std::printf("  %-36s %9s %9s %9s\n", name, "-", "-", "-");
+            return;
+        }
+        const Spread s = spread(values);
+        std::printf("  %-36s %9.1f %9.1f %9.1f\n", name, s.min, s.median, s.max);
+    };
+    for (const Step& step : host_steps) {
+        row(step.name, [&](const bench::FirstPaint& start) {
+            auto found = start.steps.find(step.mark);
+            return found == start.steps.end() ? -1.0 : found->second;
+        });
+    }
+    row("first frame after the page loaded", [](const bench::FirstPaint& start) { return start.ms; });
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -197,6 +228,7 @@ int main(int argc, char** argv) {
                 "loaded/bare", "usual/bare");
     std::vector<double> bare_all, board_all, loaded_all, usual_all, board_ratio, loaded_ratio, usual_ratio;
     std::vector<Board> firsts, usuals;
+    std::vector<bench::FirstPaint> loaded_starts;
     auto ratio = [](double part, double whole, std::vector<double>& into) {
         if (whole > 0 && part > 0) {
             into.push_back(part / whole);
@@ -208,7 +240,9 @@ int main(int argc, char** argv) {
     for (int round = 1; round <= rounds; ++round) {
         const double bare = bench::time_to_first_paint(BENCH_BARE, x.display());
         const Board board = time_to_board(images);
-        const double loaded = bench::time_to_first_paint(BENCH_QUENDA, x.display());
+        const bench::FirstPaint loaded_start = bench::first_paint_with_steps(BENCH_QUENDA, x.display());
+        const double loaded = loaded_start.ms;
+        if (loaded > 0) loaded_starts.push_back(loaded_start);
         const Board usual = time_usual_start(images);
         std::printf("  %-6d %9.1f %9.1f %9.1f %9.1f", round, bare, board.ms, loaded, usual.painted());
         if (bare > 0) bare_all.push_back(bare);
@@ -236,5 +270,6 @@ int main(int argc, char** argv) {
     std::printf("\n");
     print_steps("first start (board seeded from the catalogue), steps", firsts);
     print_steps("usual start (board in the store), steps", usuals);
+    print_host_steps(loaded_starts);
     return 0;
 }

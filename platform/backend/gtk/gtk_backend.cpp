@@ -4,6 +4,7 @@
 #include <future>
 
 #include "core/app_state.hpp"
+#include "startup_trace.hpp"
 
 namespace platform::gtk {
 
@@ -40,6 +41,7 @@ Status GtkBackend::start(detail::AppState& app) {
     if (!gtk_init_check(nullptr, nullptr))
         return make_error(
             "cannot open the X11 display (is DISPLAY set and the X server running? GDK_BACKEND, when set, must allow x11)");
+    trace_start_step("display-open");
     install_transparency_style();
     contexts_ = std::make_unique<WebContexts>(app);
     input_.attach(app, [this](std::function<void()> task) { loop_.post(std::move(task)); });
@@ -50,7 +52,12 @@ void GtkBackend::post(std::function<void()> task) { loop_.post(std::move(task));
 
 bool GtkBackend::on_loop_thread() const { return loop_.on_loop_thread(); }
 
-int GtkBackend::run_loop() { return loop_.run(); }
+int GtkBackend::run_loop() {
+    loop_started_ = true;
+    show_windows_made_before_the_loop();
+    trace_start_step("windows-shown");
+    return loop_.run();
+}
 
 void GtkBackend::quit(int code) { loop_.quit(code); }
 

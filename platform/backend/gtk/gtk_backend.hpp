@@ -110,6 +110,10 @@ private:
         // Where a hidden window was (GTK's units): a window manager places a window that is
         // shown again anew, so it is put back there first.
         std::optional<std::pair<int, int>> hidden_at;
+        // A window made before the loop runs is shown when the loop starts (run_loop): whether
+        // it then takes the focus. Empty once it has been shown or hidden, or when it was made
+        // hidden or while the loop was running.
+        std::optional<bool> first_show_focused;
     };
 
     // Scripts of different texts kept for a page that has not loaded yet: a toolbar sends two or
@@ -151,9 +155,12 @@ private:
     void deliver_to_watchers(const std::string& label, const WindowEvent& event);
     void deliver_to_pages(const std::vector<EventDelivery>& batch);
     PhysicalSize measure_primary_screen() const;
+    void show_first_time(WindowEntry& entry, bool focused);
+    void show_windows_made_before_the_loop();
 
     detail::AppState* app_ = nullptr;
     EventLoop loop_;
+    bool loop_started_ = false;
     std::string delivery_text_;  // the batch as the pages read it; kept, so its room is reused
     EventOutbox events_{loop_, [this](const std::vector<EventDelivery>& batch) { deliver_to_pages(batch); }};
     std::unique_ptr<WebContexts> contexts_;

@@ -74,6 +74,7 @@ gboolean on_zoom_key(GtkWidget* widget, GdkEventKey* event, gpointer) {
 }
 
 void on_load_changed(WebKitWebView* view, WebKitLoadEvent event, gpointer data) {
+    if (event == WEBKIT_LOAD_STARTED) trace_start_step("navigation-started");
     if (event == WEBKIT_LOAD_FINISHED) backend_of(data)->on_first_load_finished(label_of(view));
 }
 

@@ -201,10 +201,13 @@ Result<PhysicalPosition> GtkWindowControls::cursor_position() {
 
 Status GtkWindowControls::hide(const std::string& label) {
     GtkWindow* window = window_of(label);
-    if (auto* entry = backend_.find_window_entry(label); entry && gtk_widget_get_visible(GTK_WIDGET(window))) {
-        int x = 0, y = 0;
-        gtk_window_get_position(window, &x, &y);
-        entry->hidden_at = std::make_pair(x, y);
+    if (auto* entry = backend_.find_window_entry(label)) {
+        entry->first_show_focused.reset();  // hidden before the loop runs: it stays hidden then
+        if (gtk_widget_get_visible(GTK_WIDGET(window))) {
+            int x = 0, y = 0;
+            gtk_window_get_position(window, &x, &y);
+            entry->hidden_at = std::make_pair(x, y);
+        }
     }
     gtk_widget_hide(GTK_WIDGET(window));
     return Status::success();

@@ -147,20 +147,38 @@ Status GtkBackend::create_window(const WindowOptions& options) {
     gtk_widget_show_all(entry->overlay);
     if (options.maximized) gtk_window_maximize(gtk_window);
     if (options.fullscreen) gtk_window_fullscreen(gtk_window);
+    WindowEntry& made = *entry;
     windows_[options.label] = std::move(entry);
+    // Nothing reaches the screen before the loop runs, so a window made before then is shown
+    // when it starts: what the setup hook changes (the decorations above all) is then set on a
+    // window that is not mapped yet. Turning the frame off on a mapped window costs GTK 0.1 to
+    // 0.2 s on the loop's thread, and the main page's navigation waited for it.
     if (options.visible) {
-        if (options.focused) {
-            gtk_window_present(gtk_window);
-        } else {
-            gtk_window_set_focus_on_map(gtk_window, FALSE);
-            gtk_widget_show(window);
-        }
+        if (loop_started_) show_first_time(made, options.focused);
+        else made.first_show_focused = options.focused;
     }
     return Status::success();
 }
 
+void GtkBackend::show_first_time(WindowEntry& entry, bool focused) {
+    entry.first_show_focused.reset();
+    GtkWindow* window = GTK_WINDOW(entry.window);
+    if (focused) {
+        gtk_window_present(window);
+    } else {
+        gtk_window_set_focus_on_map(window, FALSE);
+        gtk_widget_show(entry.window);
+    }
+}
+
+void GtkBackend::show_windows_made_before_the_loop() {
+    for (auto& [label, entry] : windows_)
+        if (auto focused = entry->first_show_focused) show_first_time(*entry, *focused);
+}
+
 Status GtkBackend::show_window(const std::string& label) {
     WindowEntry* entry = find_window_entry(label);
+    entry->first_show_focused.reset();
     GtkWindow* window = GTK_WINDOW(entry->window);
     // Back where it was hidden, unless it was moved meanwhile (which the move already asks for).
     if (auto at = std::exchange(entry->hidden_at, std::nullopt); at && !gtk_widget_get_visible(GTK_WIDGET(window)))
@@ -171,7 +189,9 @@ Status GtkBackend::show_window(const std::string& label) {
 }
 
 Status GtkBackend::focus_window(const std::string& label) {
-    gtk_window_present(GTK_WINDOW(find_window_entry(label)->window));
+    WindowEntry* entry = find_window_entry(label);
+    entry->first_show_focused.reset();
+    gtk_window_present(GTK_WINDOW(entry->window));
     return Status::success();
 }
 
