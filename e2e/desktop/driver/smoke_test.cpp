@@ -165,6 +165,47 @@ TEST_F(SmokeTest, EventsThatTravelTogetherAreHeardOneByOne) {
               (Json{"a:1", "m:1", "a:2", "m:2", "a:3", "m:3", "late:3", "a:5", "late:5", "a:6", "m:6", "late:6"}));
 }
 
+TEST_F(SmokeTest, AnEventAPageEmitsIsHeardBeforeItsEmitSettles) {
+    // The events travel apart from the answers to the pages' calls; they must still come first.
+    open_window("second", "second.html");
+    const std::string listen = R"(
+        window.__got = [];
+        await window.__QUENDA__.listen('ping', (e) => window.__got.push(e.payload));
+        return true;)";
+    page("main", listen);
+    page("second", listen);
+    EXPECT_EQ(page("main", R"(
+        const heard = [];
+        for (let i = 1; i <= 20; ++i) {
+            await window.__QUENDA__.invoke('emit', { event: 'ping', payload: i });
+            heard.push(window.__got.length);
+        }
+        return heard;)"),
+              (Json{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20}));
+    ASSERT_TRUE(session.wait_until("second", "return window.__got.length === 20;"));
+    EXPECT_EQ(page("second", "return window.__got;"),
+              (Json{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20}));
+}
+
+TEST_F(SmokeTest, ARemotePageHearsNoEventsWhateverItAddsToItsChannel) {
+    site.page("/remote", "<!doctype html><title>Remote</title><body>remote site</body>");
+    invoke("open_window", {{"label", "web"}});
+    invoke("add_view", {{"window", "web"}, {"label", "web_main"}, {"url", site.url("/remote")}, {"y", 40}});
+    // What the own pages' delivery looks for, put in place by the site itself.
+    invoke("eval", {{"label", "web_main"},
+                    {"code", "window.__QUENDA__.__deliver = (text) => fetch('/report?' + encodeURIComponent('heard:' + text));"
+                             "fetch('/report?ready');"}});
+    ASSERT_TRUE(site.wait_report("ready", 15s));
+    page("main", "window.__got = []; await window.__QUENDA__.listen('ping', (e) => window.__got.push(e.payload)); return true;");
+    for (const Json& target : {Json(nullptr), Json("web_main"), Json("web")}) {
+        Json args = {{"event", "ping"}, {"payload", 1}};
+        if (!target.is_null()) args["target"] = target;
+        invoke("emit", args);
+    }
+    ASSERT_TRUE(session.wait_until("main", "return window.__got.length === 3;"));
+    EXPECT_FALSE(site.wait_report("heard:", 1s));
+}
+
 TEST_F(SmokeTest, ScriptHandedOverBeforeTheFirstLoadIsNotLost) {
     open_window("second", "second.html");
     EXPECT_EQ(page("second", "return window.__early;"), 1);

@@ -155,6 +155,7 @@ private:
     detail::AppState* app_ = nullptr;
     EventLoop loop_;
     std::string delivery_text_;  // the batch as the pages read it; kept, so its room is reused
+    std::vector<guint64> module_pages_;  // the pages a batch goes to in one message; room kept too
     EventOutbox events_{loop_, [this](const std::vector<EventDelivery>& batch) { deliver_to_pages(batch); }};
     std::unique_ptr<WebContexts> contexts_;
     std::map<std::string, std::unique_ptr<WindowEntry>> windows_;
