@@ -6,6 +6,10 @@
 // (page_events_extension/) calls the page library's delivery in each page the message names.
 // A page whose process has not told the host the module is there gets its events by a
 // script call, as before (page_bridge.cpp).
+//
+// An update replaces the program but not the module beside it: a change of what a message holds
+// takes new names, so that a program and a module of different versions never understand each
+// other and the pages get script calls.
 
 namespace platform::gtk {
 
