@@ -7,6 +7,7 @@
 #include "desktop_session.hpp"
 #include "local_site.hpp"
 #include "session_checks.hpp"
+#include "test_support/temporary_folder.hpp"
 
 namespace e2e {
 namespace {
@@ -204,6 +205,38 @@ TEST_F(SmokeTest, ARemotePageHearsNoEventsWhateverItAddsToItsChannel) {
     }
     ASSERT_TRUE(session.wait_until("main", "return window.__got.length === 3;"));
     EXPECT_FALSE(site.wait_report("heard:", 1s));
+}
+
+// The smoke host copied where no page-events module lies beside it, as after an install that
+// lost it: the pages get their events by script calls.
+class SmokeTestWithoutThePageModule : public ::testing::Test {
+protected:
+    static std::filesystem::path copied(const test_support::TemporaryFolder& folder) {
+        const auto program = folder.path() / "quenda_smoke_host";
+        std::filesystem::copy_file(E2E_SMOKE_HOST, program);
+        return program;
+    }
+
+    test_support::TemporaryFolder folder{"quenda-smoke-alone"};
+    DesktopSession session{{copied(folder), {}, {}}};
+};
+
+TEST_F(SmokeTestWithoutThePageModule, EveryPageStillHearsEveryEventInOrder) {
+    ASSERT_TRUE(session_ready(session));
+    page_value(session, "main", invoke_script("open_window", {{"label", "second"}, {"page", "second.html"}}));
+    ASSERT_TRUE(session.wait_until("second", "return document.readyState === 'complete';"));
+    const std::string listen = R"(
+        window.__got = [];
+        await window.__QUENDA__.listen('ping', (e) => window.__got.push(e.payload));
+        return true;)";
+    page_value(session, "main", listen);
+    page_value(session, "second", listen);
+    page_value(session, "main",
+               invoke_script("emit", {{"events", {{"ping", nullptr, 1}, {"ping", "second", 2}, {"ping", nullptr, 3}}}}));
+    for (const char* label : {"main", "second"}) {
+        ASSERT_TRUE(session.wait_until(label, "return window.__got.length === 3;")) << label;
+        EXPECT_EQ(page_value(session, label, "return window.__got;"), (Json{1, 2, 3})) << label;
+    }
 }
 
 TEST_F(SmokeTest, ScriptHandedOverBeforeTheFirstLoadIsNotLost) {
