@@ -188,6 +188,18 @@ TEST_F(SmokeTest, AnEventAPageEmitsIsHeardBeforeItsEmitSettles) {
               (Json{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20}));
 }
 
+TEST_F(SmokeTest, WhatAListenerLeavesForLaterRunsRightAfterTheEvent) {
+    // The page hears the event and does nothing else: the promise work its listener starts must
+    // still go on at once, not when the page next has something to do.
+    open_window("second", "second.html");
+    page("main", "await window.__QUENDA__.listen('ping', (e) => Promise.resolve(e.payload).then((p) => fetch('" +
+                     site.url("/report?heard:") + "' + p))); return true;");
+    page("second", "await window.__QUENDA__.invoke('emit', { event: 'ping', payload: 7, after_ms: 500 }); return true;");
+    auto report = site.wait_report("heard:", 3s);
+    ASSERT_TRUE(report);
+    EXPECT_EQ(report->report, "heard:7");
+}
+
 TEST_F(SmokeTest, ARemotePageHearsNoEventsWhateverItAddsToItsChannel) {
     site.page("/remote", "<!doctype html><title>Remote</title><body>remote site</body>");
     invoke("open_window", {{"label", "web"}});
