@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 
 #include <array>
+#include <iterator>
 #include <map>
 #include <sstream>
 
@@ -104,6 +105,11 @@ TEST_F(Installed, TheProgramLiesBesideItsFilesAndALinkInBinStartsIt) {
     EXPECT_EQ(read_file(prefix / "lib/quenda/assets/quenda-script.min.js"),
               read_file(fs::path(QUENDA_SOURCE_DIR) / "assets/quenda-script.min.js"));
     EXPECT_EQ(read_file(prefix / "lib/quenda/icons/icon.ico"), read_file(fs::path(QUENDA_SOURCE_DIR) / "assets/icons/icon.ico"));
+#ifdef INSTALL_BUILT_PAGE_MODULE
+    // The module the own pages' web process loads, alone in its folder (every module there is loaded).
+    EXPECT_EQ(read_file(prefix / "lib/quenda/page-extensions/libquenda_page_events.so"), read_file(INSTALL_BUILT_PAGE_MODULE));
+    EXPECT_EQ(std::distance(fs::directory_iterator(prefix / "lib/quenda/page-extensions"), fs::directory_iterator()), 1);
+#endif
 
     // bin/quenda is a relative link, so a prefix that is moved (or staged with DESTDIR) still works.
     const fs::path link = prefix / "bin/quenda";

@@ -7,6 +7,7 @@
 #include "desktop_session.hpp"
 #include "local_site.hpp"
 #include "session_checks.hpp"
+#include "test_support/temporary_folder.hpp"
 
 namespace e2e {
 namespace {
@@ -163,6 +164,91 @@ TEST_F(SmokeTest, EventsThatTravelTogetherAreHeardOneByOne) {
     ASSERT_TRUE(session.wait_until("main", "return window.__got.includes('late:6');"));
     EXPECT_EQ(page("main", "return window.__got;"),
               (Json{"a:1", "m:1", "a:2", "m:2", "a:3", "m:3", "late:3", "a:5", "late:5", "a:6", "m:6", "late:6"}));
+}
+
+TEST_F(SmokeTest, AnEventAPageEmitsIsHeardBeforeItsEmitSettles) {
+    // The events travel apart from the answers to the pages' calls; they must still come first.
+    open_window("second", "second.html");
+    const std::string listen = R"(
+        window.__got = [];
+        await window.__QUENDA__.listen('ping', (e) => window.__got.push(e.payload));
+        return true;)";
+    page("main", listen);
+    page("second", listen);
+    EXPECT_EQ(page("main", R"(
+        const heard = [];
+        for (let i = 1; i <= 20; ++i) {
+            await window.__QUENDA__.invoke('emit', { event: 'ping', payload: i });
+            heard.push(window.__got.length);
+        }
+        return heard;)"),
+              (Json{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20}));
+    ASSERT_TRUE(session.wait_until("second", "return window.__got.length === 20;"));
+    EXPECT_EQ(page("second", "return window.__got;"),
+              (Json{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20}));
+}
+
+TEST_F(SmokeTest, WhatAListenerLeavesForLaterRunsRightAfterTheEvent) {
+    // The page hears the event and does nothing else: the promise work its listener starts must
+    // still go on at once, not when the page next has something to do.
+    open_window("second", "second.html");
+    page("main", "await window.__QUENDA__.listen('ping', (e) => Promise.resolve(e.payload).then((p) => fetch('" +
+                     site.url("/report?heard:") + "' + p))); return true;");
+    page("second", "await window.__QUENDA__.invoke('emit', { event: 'ping', payload: 7, after_ms: 500 }); return true;");
+    auto report = site.wait_report("heard:", 3s);
+    ASSERT_TRUE(report);
+    EXPECT_EQ(report->report, "heard:7");
+}
+
+TEST_F(SmokeTest, ARemotePageHearsNoEventsWhateverItAddsToItsChannel) {
+    site.page("/remote", "<!doctype html><title>Remote</title><body>remote site</body>");
+    invoke("open_window", {{"label", "web"}});
+    invoke("add_view", {{"window", "web"}, {"label", "web_main"}, {"url", site.url("/remote")}, {"y", 40}});
+    // What the own pages' delivery looks for, put in place by the site itself.
+    invoke("eval", {{"label", "web_main"},
+                    {"code", "window.__QUENDA__.__deliver = (text) => fetch('/report?' + encodeURIComponent('heard:' + text));"
+                             "fetch('/report?ready');"}});
+    ASSERT_TRUE(site.wait_report("ready", 15s));
+    page("main", "window.__got = []; await window.__QUENDA__.listen('ping', (e) => window.__got.push(e.payload)); return true;");
+    for (const Json& target : {Json(nullptr), Json("web_main"), Json("web")}) {
+        Json args = {{"event", "ping"}, {"payload", 1}};
+        if (!target.is_null()) args["target"] = target;
+        invoke("emit", args);
+    }
+    ASSERT_TRUE(session.wait_until("main", "return window.__got.length === 3;"));
+    EXPECT_FALSE(site.wait_report("heard:", 1s));
+}
+
+// The smoke host copied where no page-events module lies beside it, as after an install that
+// lost it: the pages get their events by script calls.
+class SmokeTestWithoutThePageModule : public ::testing::Test {
+protected:
+    static std::filesystem::path copied(const test_support::TemporaryFolder& folder) {
+        const auto program = folder.path() / "quenda_smoke_host";
+        std::filesystem::copy_file(E2E_SMOKE_HOST, program);
+        return program;
+    }
+
+    test_support::TemporaryFolder folder{"quenda-smoke-alone"};
+    DesktopSession session{{copied(folder), {}, {}}};
+};
+
+TEST_F(SmokeTestWithoutThePageModule, EveryPageStillHearsEveryEventInOrder) {
+    ASSERT_TRUE(session_ready(session));
+    page_value(session, "main", invoke_script("open_window", {{"label", "second"}, {"page", "second.html"}}));
+    ASSERT_TRUE(session.wait_until("second", "return document.readyState === 'complete';"));
+    const std::string listen = R"(
+        window.__got = [];
+        await window.__QUENDA__.listen('ping', (e) => window.__got.push(e.payload));
+        return true;)";
+    page_value(session, "main", listen);
+    page_value(session, "second", listen);
+    page_value(session, "main",
+               invoke_script("emit", {{"events", {{"ping", nullptr, 1}, {"ping", "second", 2}, {"ping", nullptr, 3}}}}));
+    for (const char* label : {"main", "second"}) {
+        ASSERT_TRUE(session.wait_until(label, "return window.__got.length === 3;")) << label;
+        EXPECT_EQ(page_value(session, label, "return window.__got;"), (Json{1, 2, 3})) << label;
+    }
 }
 
 TEST_F(SmokeTest, ScriptHandedOverBeforeTheFirstLoadIsNotLost) {

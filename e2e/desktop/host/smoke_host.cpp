@@ -2,7 +2,9 @@
 // shows a page of a small asset table, and a few test commands let the driver open more web
 // views and emit events. It checks the backend's own round trips.
 
+#include <chrono>
 #include <cstdio>
+#include <thread>
 
 #include "control_plugin.hpp"
 #include "memory_asset_table.hpp"
@@ -103,6 +105,15 @@ bool handle(platform::Call& call) {
                                                                 entry[0].get<std::string>(), entry[2]);
         }
         answer(sent);
+    } else if (command == "emit" && args.contains("after_ms")) {
+        // Answered at once; the event follows later from a thread of its own, when no page is
+        // doing anything for it.
+        std::thread([app, event = text_arg(args, "event"), payload = args.value("payload", Json(nullptr)),
+                     wait = std::chrono::milliseconds(args["after_ms"].get<int>())] {
+            std::this_thread::sleep_for(wait);
+            (void)platform::emit_event(app, event, payload);
+        }).detach();
+        answer(platform::Status::success());
     } else if (command == "emit") {
         const std::string event = text_arg(args, "event");
         const Json payload = args.value("payload", Json(nullptr));

@@ -162,6 +162,7 @@ private:
     EventLoop loop_;
     bool loop_started_ = false;
     std::string delivery_text_;  // the batch as the pages read it; kept, so its room is reused
+    std::vector<guint64> module_pages_;  // the pages a batch goes to in one message; room kept too
     EventOutbox events_{loop_, [this](const std::vector<EventDelivery>& batch) { deliver_to_pages(batch); }};
     std::unique_ptr<WebContexts> contexts_;
     std::map<std::string, std::unique_ptr<WindowEntry>> windows_;

@@ -8,6 +8,7 @@
 #include "core/page_message.hpp"
 #include "gtk_backend.hpp"
 #include "own_origin.hpp"
+#include "page_events_channel.hpp"
 #include "page_scripts.hpp"
 
 namespace platform::gtk {
@@ -108,20 +109,31 @@ void GtkBackend::deliver_event(const EventDelivery& delivery) { events_.send(del
 
 void GtkBackend::send_events(std::vector<EventDelivery>& deliveries) { events_.send_all(deliveries); }
 
-// One call a page for the whole batch, of a function that never changes, so that each page
-// compiles it once; the page library calls the listeners once per event.
+// The whole batch in one message to the own pages' web process for the pages whose process has
+// the page-events module, and one call for each other page, of a function that never changes,
+// so that the page compiles it once; the page library calls the listeners once per event.
 void GtkBackend::deliver_to_pages(const std::vector<EventDelivery>& batch) {
     write_event_batch(batch, delivery_text_);
-    GVariantDict arguments;
-    g_variant_dict_init(&arguments, nullptr);
-    g_variant_dict_insert_value(&arguments, event_batch_argument, g_variant_new_string(delivery_text_.c_str()));
-    GVariant* argument_dict = g_variant_ref_sink(g_variant_dict_end(&arguments));
+    module_pages_.clear();
+    GVariant* argument_dict = nullptr;
     for (const auto& [label, entry] : webviews_) {
         if (entry->role != PageRole::own || !is_own_origin_url(webkit_web_view_get_uri(entry->view))) continue;
+        if (page_hears_events_by_module(entry->view)) {
+            module_pages_.push_back(webkit_web_view_get_page_id(entry->view));
+            continue;
+        }
+        if (!argument_dict) {
+            GVariantDict arguments;
+            g_variant_dict_init(&arguments, nullptr);
+            g_variant_dict_insert_value(&arguments, event_batch_argument, g_variant_new_string(delivery_text_.c_str()));
+            argument_dict = g_variant_ref_sink(g_variant_dict_end(&arguments));
+        }
         webkit_web_view_call_async_javascript_function(entry->view, event_delivery_function, -1, argument_dict, nullptr,
                                                        nullptr, nullptr, nullptr, nullptr);
     }
-    g_variant_unref(argument_dict);
+    if (argument_dict) g_variant_unref(argument_dict);
+    if (module_pages_.empty()) return;
+    if (auto own_pages = contexts_->own_pages()) send_events_by_module(*own_pages, module_pages_, delivery_text_);
 }
 
 }  // namespace platform::gtk

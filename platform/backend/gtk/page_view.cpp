@@ -11,6 +11,7 @@
 #include "gtk_backend.hpp"
 #include "own_origin.hpp"
 #include "own_page_drawing.hpp"
+#include "page_events_channel.hpp"
 #include "page_scripts.hpp"
 #include "startup_trace.hpp"
 
@@ -186,6 +187,7 @@ Result<WebKitWebView*> GtkBackend::make_view(const ViewSpec& spec) {
                                                         "user-content-manager", manager, "settings", settings.get(), nullptr));
     set_label(view, spec.label);
     if (spec.role == PageRole::own) follow_own_page_translucency(manager, view);
+    if (spec.role == PageRole::own) follow_page_events_module(view);
     if (spec.transparent) {
         GdkRGBA clear{0, 0, 0, 0};
         webkit_web_view_set_background_color(view, &clear);

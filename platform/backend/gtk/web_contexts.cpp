@@ -2,6 +2,7 @@
 
 #include "core/app_state.hpp"
 #include "own_origin.hpp"
+#include "page_events_channel.hpp"
 #include "platform/paths.hpp"
 
 namespace platform::gtk {
@@ -47,6 +48,7 @@ Result<WebKitWebContext*> WebContexts::own_pages() {
         if (!cache) return make_error(cache.error());
         own_ = make_context(*data / "own", *cache / "own");
         register_own_origin(own_.get(), app_);
+        load_page_events_module(own_.get());
     }
     return own_.get();
 }

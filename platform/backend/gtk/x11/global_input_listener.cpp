@@ -26,9 +26,11 @@ bool is_wheel(int button) { return button >= 4 && button <= 7; }
 constexpr std::chrono::milliseconds pointer_check_interval{100};
 
 // After handing events on, the listener lets the server gather the next ones this long before
-// it reads again: a fast mouse's moves then come a few to a wake-up rather than one. The pages
-// hear them a frame (16.7 ms) at a time anyway.
-constexpr std::chrono::milliseconds gather_interval{8};
+// it reads again: a fast mouse's moves then come a few dozen to a wake-up rather than one, and
+// the pages get them thirty times a second rather than sixty, every move still in its place. The
+// one who waits for them, the edge revealer, waits for the cursor to rest half a second; two
+// frames more are nothing beside that. An event after a quiet spell still goes on at once.
+constexpr std::chrono::milliseconds gather_interval{33};
 
 }  // namespace
 
