@@ -1,7 +1,7 @@
 #pragma once
 // Where the primary monitor sits on the X screen.
 
-#include "xlib.hpp"
+#include "x11/xlib_fwd.hpp"
 
 namespace platform::x11 {
 

@@ -1,6 +1,6 @@
-#include "x11/primary_screen.hpp"
+#include "x11/primary_monitor.hpp"
 
-#include "primary_monitor.hpp"
+#include "xlib.hpp"
 
 namespace platform::x11 {
 
@@ -60,14 +60,6 @@ MonitorRect primary_monitor(Display* display) {
                      : (major == 1 && minor >= 3 && primary_from_output(display, root, primary)))
         return primary;
     return rect;
-}
-
-PhysicalSize primary_screen_size_x11(const std::string& display_name) {
-    Display* display = XOpenDisplay(display_name.empty() ? nullptr : display_name.c_str());
-    if (!display) return {};
-    MonitorRect rect = primary_monitor(display);
-    XCloseDisplay(display);
-    return {rect.width, rect.height};
 }
 
 }  // namespace platform::x11
