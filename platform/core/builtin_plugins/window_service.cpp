@@ -20,12 +20,12 @@
 #include <functional>
 #include <map>
 
+#include "builtin_plugins/service_args.hpp"
+#include "builtin_plugins/services_list.hpp"
+#include "builtin_plugins/window_service_json.hpp"
 #include "core/app_state.hpp"
-#include "platform/call_handoff.hpp"
 #include "platform/app_builder.hpp"
-#include "services/service_args.hpp"
-#include "services/services_list.hpp"
-#include "services/window_service_json.hpp"
+#include "platform/call_handoff.hpp"
 
 namespace platform::detail {
 

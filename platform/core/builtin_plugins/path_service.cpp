@@ -9,10 +9,10 @@
 #include <functional>
 #include <map>
 
+#include "builtin_plugins/service_args.hpp"
+#include "builtin_plugins/services_list.hpp"
 #include "core/app_state.hpp"
 #include "platform/paths.hpp"
-#include "services/service_args.hpp"
-#include "services/services_list.hpp"
 
 namespace platform::detail {
 

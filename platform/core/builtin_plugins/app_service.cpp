@@ -1,8 +1,8 @@
 // "app:name", "app:version", "app:framework_version": the product's identity, from the
 // configuration; "app:app_hide" and "app:app_show".
 
+#include "builtin_plugins/services_list.hpp"
 #include "platform/app_builder.hpp"
-#include "services/services_list.hpp"
 
 namespace platform::detail {
 

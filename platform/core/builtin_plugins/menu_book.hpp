@@ -7,9 +7,9 @@
 #include <memory>
 #include <string>
 
+#include "builtin_plugins/menu_nodes.hpp"
 #include "core/tray_menus.hpp"
 #include "platform/app.hpp"
-#include "services/menu_nodes.hpp"
 
 namespace platform::detail {
 

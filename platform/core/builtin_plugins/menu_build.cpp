@@ -1,11 +1,11 @@
-#include "services/menu_build.hpp"
+#include "builtin_plugins/menu_build.hpp"
 
 #include <cctype>
 
+#include "builtin_plugins/image_resource.hpp"
+#include "builtin_plugins/tray_menu_args.hpp"
 #include "platform/app_builder.hpp"
 #include "platform/global_shortcut.hpp"
-#include "services/image_resource.hpp"
-#include "services/tray_menu_args.hpp"
 
 namespace platform::detail {
 

@@ -1,6 +1,6 @@
 // "resources:close": a page gives back a resource it holds (a store handle, a request, a tray).
 
-#include "services/services_list.hpp"
+#include "builtin_plugins/services_list.hpp"
 #include "platform/resources.hpp"
 
 namespace platform::detail {

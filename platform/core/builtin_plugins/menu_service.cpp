@@ -1,7 +1,7 @@
 // The menu service: pages build menus of items, change them while they are shown, give them to
 // trays ("tray:new", "tray:set_menu") or pop them up over a window. Items are resources of the
 // page; a menu holds its items by reference.
-//   new {kind, options} -> {rid, id}            (options: services/menu_build.hpp)
+//   new {kind, options} -> {rid, id}            (options: builtin_plugins/menu_build.hpp)
 //   create_default {} -> {rid, id}
 //   append / prepend {rid, items} ; insert {rid, items, position}   items: one id or a list
 //   remove {rid, item} ; remove_at {rid, position} -> {rid, id, kind} or null
@@ -14,15 +14,15 @@
 //   custom of this desktop's tray-and-window programs, so these do nothing here.
 // Every change is drawn again at once in the trays that show the menu.
 
+#include "builtin_plugins/image_resource.hpp"
+#include "builtin_plugins/menu_book.hpp"
+#include "builtin_plugins/menu_build.hpp"
+#include "builtin_plugins/service_args.hpp"
+#include "builtin_plugins/services_list.hpp"
+#include "builtin_plugins/tray_menu_args.hpp"
+#include "builtin_plugins/tray_resource.hpp"
 #include "core/app_state.hpp"
 #include "platform/global_shortcut.hpp"
-#include "services/image_resource.hpp"
-#include "services/menu_book.hpp"
-#include "services/menu_build.hpp"
-#include "services/service_args.hpp"
-#include "services/services_list.hpp"
-#include "services/tray_menu_args.hpp"
-#include "services/tray_resource.hpp"
 
 namespace platform::detail {
 

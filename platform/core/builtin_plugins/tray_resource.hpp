@@ -6,9 +6,9 @@
 #include <optional>
 #include <string>
 
+#include "builtin_plugins/menu_nodes.hpp"
 #include "core/tray_menus.hpp"
 #include "platform/resources.hpp"
-#include "services/menu_nodes.hpp"
 
 namespace platform::detail {
 

@@ -7,11 +7,11 @@
 
 #include <algorithm>
 
+#include "builtin_plugins/service_args.hpp"
+#include "builtin_plugins/services_list.hpp"
+#include "builtin_plugins/window_service_json.hpp"
 #include "core/app_state.hpp"
 #include "platform/call_handoff.hpp"
-#include "services/service_args.hpp"
-#include "services/services_list.hpp"
-#include "services/window_service_json.hpp"
 
 namespace platform::detail {
 

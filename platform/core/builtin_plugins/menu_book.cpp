@@ -1,12 +1,12 @@
-#include "services/menu_book.hpp"
+#include "builtin_plugins/menu_book.hpp"
 
 #include <cstdio>
 
+#include "builtin_plugins/tray_resource.hpp"
 #include "core/app_state.hpp"
 #include "platform/app_builder.hpp"
 #include "platform/events.hpp"
 #include "platform/paths.hpp"
-#include "services/tray_resource.hpp"
 
 namespace platform::detail {
 

@@ -1,8 +1,8 @@
-#include "services/tray_resource.hpp"
+#include "builtin_plugins/tray_resource.hpp"
 
+#include "builtin_plugins/menu_book.hpp"
 #include "core/app_state.hpp"
 #include "core/loop.hpp"
-#include "services/menu_book.hpp"
 
 namespace platform::detail {
 

@@ -2,9 +2,9 @@
 // Listening is the page library's own business; "listen" and "unlisten" are answered so that a
 // page that asks is not left waiting.
 
+#include "builtin_plugins/service_args.hpp"
+#include "builtin_plugins/services_list.hpp"
 #include "platform/events.hpp"
-#include "services/service_args.hpp"
-#include "services/services_list.hpp"
 
 namespace platform::detail {
 

@@ -1,4 +1,4 @@
-#include "services/service_args.hpp"
+#include "builtin_plugins/service_args.hpp"
 
 namespace platform::detail {
 

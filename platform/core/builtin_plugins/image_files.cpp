@@ -1,13 +1,13 @@
-#include "services/image_files.hpp"
+#include "builtin_plugins/image_files.hpp"
 
 #include <fstream>
 #include <iterator>
 #include <optional>
 #include <vector>
 
+#include "builtin_plugins/image_decode.hpp"
 #include "core/app_state.hpp"
 #include "platform/paths.hpp"
-#include "services/image_decode.hpp"
 
 namespace platform::detail {
 

@@ -1,11 +1,11 @@
-#include "services/image_header.hpp"
+#include "builtin_plugins/image_header.hpp"
 
 #include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <optional>
 
-#include "services/image_ico.hpp"
+#include "builtin_plugins/image_ico.hpp"
 
 namespace platform::detail {
 

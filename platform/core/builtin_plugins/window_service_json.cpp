@@ -1,4 +1,4 @@
-#include "services/window_service_json.hpp"
+#include "builtin_plugins/window_service_json.hpp"
 
 #include <cmath>
 

@@ -1,7 +1,7 @@
-#include "services/image_resource.hpp"
+#include "builtin_plugins/image_resource.hpp"
 
-#include "services/image_files.hpp"
-#include "services/tray_menu_args.hpp"
+#include "builtin_plugins/image_files.hpp"
+#include "builtin_plugins/tray_menu_args.hpp"
 
 namespace platform::detail {
 

@@ -12,10 +12,10 @@
 
 #include <type_traits>
 
+#include "builtin_plugins/services_list.hpp"
+#include "builtin_plugins/window_service_json.hpp"
 #include "core/app_state.hpp"
 #include "platform/events.hpp"
-#include "services/services_list.hpp"
-#include "services/window_service_json.hpp"
 
 namespace platform::detail {
 

@@ -1,4 +1,4 @@
-#include "services/image_ico.hpp"
+#include "builtin_plugins/image_ico.hpp"
 
 #include <algorithm>
 

@@ -7,12 +7,12 @@
 //   size {rid}                 -> {width, height}
 // An image is given back with "resources:close".
 
-#include "services/image_decode.hpp"
-#include "services/image_files.hpp"
-#include "services/image_resource.hpp"
-#include "services/service_args.hpp"
-#include "services/services_list.hpp"
-#include "services/tray_menu_args.hpp"
+#include "builtin_plugins/image_decode.hpp"
+#include "builtin_plugins/image_files.hpp"
+#include "builtin_plugins/image_resource.hpp"
+#include "builtin_plugins/service_args.hpp"
+#include "builtin_plugins/services_list.hpp"
+#include "builtin_plugins/tray_menu_args.hpp"
 #include "platform/base64.hpp"
 
 namespace platform::detail {

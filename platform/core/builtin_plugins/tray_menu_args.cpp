@@ -1,4 +1,4 @@
-#include "services/tray_menu_args.hpp"
+#include "builtin_plugins/tray_menu_args.hpp"
 
 namespace platform::detail {
 

@@ -1,4 +1,4 @@
-#include "services/image_decode.hpp"
+#include "builtin_plugins/image_decode.hpp"
 
 #include <gdk-pixbuf/gdk-pixbuf.h>
 
@@ -7,8 +7,8 @@
 #include <cstring>
 #include <string>
 
-#include "services/image_header.hpp"
-#include "services/image_ico.hpp"
+#include "builtin_plugins/image_header.hpp"
+#include "builtin_plugins/image_ico.hpp"
 
 namespace platform::detail {
 

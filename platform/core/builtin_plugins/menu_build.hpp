@@ -14,9 +14,9 @@
 #include <optional>
 #include <vector>
 
+#include "builtin_plugins/menu_book.hpp"
+#include "builtin_plugins/menu_nodes.hpp"
 #include "platform/call.hpp"
-#include "services/menu_book.hpp"
-#include "services/menu_nodes.hpp"
 
 namespace platform::detail {
 

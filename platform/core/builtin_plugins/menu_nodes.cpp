@@ -1,4 +1,4 @@
-#include "services/menu_nodes.hpp"
+#include "builtin_plugins/menu_nodes.hpp"
 
 namespace platform::detail {
 

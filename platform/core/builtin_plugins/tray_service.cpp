@@ -12,13 +12,13 @@
 // A desktop without a tray host (no StatusNotifier watcher) is no error: the tray is made and
 // answers every call, and shows once a host appears.
 
+#include "builtin_plugins/image_resource.hpp"
+#include "builtin_plugins/menu_book.hpp"
+#include "builtin_plugins/service_args.hpp"
+#include "builtin_plugins/services_list.hpp"
+#include "builtin_plugins/tray_menu_args.hpp"
+#include "builtin_plugins/tray_resource.hpp"
 #include "core/app_state.hpp"
-#include "services/image_resource.hpp"
-#include "services/menu_book.hpp"
-#include "services/service_args.hpp"
-#include "services/services_list.hpp"
-#include "services/tray_menu_args.hpp"
-#include "services/tray_resource.hpp"
 
 namespace platform::detail {
 
