@@ -1,6 +1,6 @@
-/// <reference types="node" />
-// A small PNG writer for the images the build draws: 8-bit RGB, each row with the filter that
-// leaves the smallest differences (what keeps smooth gradients small), one zlib stream.
+// A small PNG writer for the images the build draws: 8-bit RGB or RGBA in one zlib stream. Each
+// row takes the filter that leaves the smallest differences (what keeps smooth gradients small),
+// or no filter at all where the caller asks for that.
 import { deflateSync } from 'node:zlib';
 
 const crcTable = Array.from({ length: 256 }, (_, n) => {
@@ -9,13 +9,13 @@ const crcTable = Array.from({ length: 256 }, (_, n) => {
   return c >>> 0;
 });
 
-function crc32(bytes: Uint8Array): number {
+function crc32(bytes) {
   let c = 0xffffffff;
   for (const b of bytes) c = crcTable[(c ^ b) & 0xff] ^ (c >>> 8);
   return (c ^ 0xffffffff) >>> 0;
 }
 
-function chunk(type: string, data: Uint8Array): Buffer {
+function chunk(type, data) {
   const length = Buffer.alloc(4);
   length.writeUInt32BE(data.length);
   const body = Buffer.concat([Buffer.from(type, 'ascii'), data]);
@@ -24,7 +24,7 @@ function chunk(type: string, data: Uint8Array): Buffer {
   return Buffer.concat([length, body, crc]);
 }
 
-function paeth(a: number, b: number, c: number): number {
+function paeth(a, b, c) {
   const p = a + b - c;
   const pa = Math.abs(p - a), pb = Math.abs(p - b), pc = Math.abs(p - c);
   return pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
@@ -32,8 +32,8 @@ function paeth(a: number, b: number, c: number): number {
 
 // The row filtered with each of the five PNG filters; the one whose bytes, read as signed
 // differences, add up to the least.
-function filteredRow(row: Uint8Array, above: Uint8Array | null, bytesPerPixel: number): Uint8Array {
-  let best: Uint8Array | null = null;
+function adaptiveRow(row, above, bytesPerPixel) {
+  let best = null;
   let bestCost = Infinity;
   for (let filter = 0; filter < 5; filter++) {
     const out = new Uint8Array(row.length + 1);
@@ -53,23 +53,32 @@ function filteredRow(row: Uint8Array, above: Uint8Array | null, bytesPerPixel: n
       best = out;
     }
   }
-  return best!;
+  return best;
 }
 
-// `rgb`: width x height pixels, three bytes each, row after row.
-export function encodePng(width: number, height: number, rgb: Uint8Array): Buffer {
-  if (rgb.length !== width * height * 3) throw new Error(`encodePng: ${rgb.length} bytes for ${width} x ${height} pixels`);
-  const stride = width * 3;
-  const rows: Uint8Array[] = [];
+// The row as it is, behind the byte of filter 0.
+function unfilteredRow(row) {
+  const out = new Uint8Array(row.length + 1);
+  out.set(row, 1);
+  return out;
+}
+
+const colourTypes = { 3: 2, 4: 6 }; // RGB, RGBA
+
+// `pixels`: width x height pixels of `channels` bytes each (3: RGB, 4: RGBA), row after row.
+export function encodePng(width, height, pixels, { channels = 3, filter = 'adaptive' } = {}) {
+  if (pixels.length !== width * height * channels) throw new Error(`encodePng: ${pixels.length} bytes for ${width} x ${height} pixels`);
+  const stride = width * channels;
+  const rows = [];
   for (let y = 0; y < height; y++) {
-    const row = rgb.subarray(y * stride, (y + 1) * stride);
-    rows.push(filteredRow(row, y > 0 ? rgb.subarray((y - 1) * stride, y * stride) : null, 3));
+    const row = pixels.subarray(y * stride, (y + 1) * stride);
+    rows.push(filter === 'none' ? unfilteredRow(row) : adaptiveRow(row, y > 0 ? pixels.subarray((y - 1) * stride, y * stride) : null, channels));
   }
   const header = Buffer.alloc(13);
   header.writeUInt32BE(width, 0);
   header.writeUInt32BE(height, 4);
   header[8] = 8; // bit depth
-  header[9] = 2; // colour type RGB
+  header[9] = colourTypes[channels];
   return Buffer.concat([
     Buffer.from([0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a]),
     chunk('IHDR', header),
