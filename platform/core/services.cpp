@@ -1,6 +1,6 @@
 #include "core/services.hpp"
 
-#include "services/services_list.hpp"
+#include "builtin_plugins/services_list.hpp"
 
 namespace platform::detail {
 

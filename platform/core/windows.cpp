@@ -1,9 +1,9 @@
 // Window operations: checked here, carried out by the backend on the event-loop thread.
 
+#include "builtin_plugins/services_list.hpp"
 #include "core/app_state.hpp"
 #include "core/loop.hpp"
 #include "platform/window.hpp"
-#include "services/services_list.hpp"
 
 namespace platform {
 

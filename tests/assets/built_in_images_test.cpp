@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "assets/asset_table.hpp"
-#include "services/image_decode.hpp"
+#include "builtin_plugins/image_decode.hpp"
 
 namespace {
 

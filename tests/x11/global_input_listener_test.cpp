@@ -11,7 +11,6 @@
 #include <thread>
 
 #include "other_client.hpp"
-#include "x11/primary_screen.hpp"
 #include "x11_fixture.hpp"
 
 namespace x11_test {
@@ -217,7 +216,7 @@ TEST_F(GlobalInputListenerTest, PositionsCountFromThePrimaryMonitorsCorner) {
     ASSERT_TRUE(layout.connected());
     ASSERT_TRUE(layout.add_monitor("QUENDA-LEFT", 0, 0, 640, 800, false));
     ASSERT_TRUE(layout.add_monitor("QUENDA-RIGHT", 640, 0, 640, 800, true));
-    EXPECT_EQ(platform::x11::primary_screen_size_x11(), (platform::PhysicalSize{640, 800}));
+    EXPECT_EQ(primary_screen_size_x11(), (platform::PhysicalSize{640, 800}));
 
     RunningListener running({InputHook::mouse});
     ASSERT_TRUE(all_ok(running.statuses));
@@ -260,8 +259,8 @@ TEST_F(GlobalInputListenerTest, StopEndsTheWait) {
 }
 
 TEST_F(GlobalInputListenerTest, PrimarySizeIsTheScreenWhenNoMonitorIsPrimary) {
-    EXPECT_EQ(platform::x11::primary_screen_size_x11(), (platform::PhysicalSize{1280, 800}));
-    EXPECT_EQ(platform::x11::primary_screen_size_x11(display), (platform::PhysicalSize{1280, 800}));
+    EXPECT_EQ(primary_screen_size_x11(), (platform::PhysicalSize{1280, 800}));
+    EXPECT_EQ(primary_screen_size_x11(display), (platform::PhysicalSize{1280, 800}));
 }
 
 // Restores an environment variable when the test ends.
@@ -294,7 +293,7 @@ TEST(GlobalInputListenerWithoutDisplay, HooksFailWithTheHookAndTheCause) {
         EXPECT_NE(status.error().find("cannot connect to X display \"" + missing + "\""), std::string::npos)
             << status.error();
     }
-    EXPECT_EQ(platform::x11::primary_screen_size_x11(missing), (platform::PhysicalSize{0, 0}));
+    EXPECT_EQ(primary_screen_size_x11(missing), (platform::PhysicalSize{0, 0}));
 
     ScopedEnv keep("DISPLAY");
     unsetenv("DISPLAY");
@@ -302,7 +301,7 @@ TEST(GlobalInputListenerWithoutDisplay, HooksFailWithTheHookAndTheCause) {
     auto status = listener.install(InputHook::mouse);
     ASSERT_FALSE(status.ok());
     EXPECT_EQ(status.error(), "mouse hook: no X display (DISPLAY is not set)");
-    EXPECT_EQ(platform::x11::primary_screen_size_x11(), (platform::PhysicalSize{0, 0}));
+    EXPECT_EQ(primary_screen_size_x11(), (platform::PhysicalSize{0, 0}));
     // Waiting on a listener that never connected still ends on stop.
     listener.stop();
     listener.wait([](const InputEvent&) {});

@@ -1,14 +1,17 @@
 #pragma once
-// Shared pieces of the X11 tests: the fixture that skips without Xvfb or xdotool, and a
-// thread-safe list that tests wait on for events reported from other threads.
+// Shared pieces of the X11 tests: the fixture that skips without Xvfb or xdotool, a thread-safe
+// list that tests wait on for events reported from other threads, and the primary monitor's size
+// as a test sees it.
 
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "platform/geometry.hpp"
 #include "xvfb_server.hpp"
 
 namespace x11_test {
@@ -61,5 +64,10 @@ private:
     std::condition_variable changed_;
     std::vector<T> items_;
 };
+
+// The primary monitor's size in physical pixels, through the listener's own monitor lookup on a
+// connection of its own: the whole screen when no monitor is marked primary; 0,0 when the display
+// cannot be reached. `display_name` empty: the DISPLAY environment variable.
+platform::PhysicalSize primary_screen_size_x11(const std::string& display_name = {});
 
 }  // namespace x11_test

@@ -5,7 +5,7 @@
 import type { Plugin } from 'vite';
 import { builtInWallpaperFile } from './builtInImages.ts';
 import { drawWallpaper, wallpaperDesigns, wallpaperSize } from './drawWallpaper.ts';
-import { encodePng } from './png.ts';
+import { encodePng } from './png.mjs';
 
 export function builtInWallpapers(): Plugin {
   return {

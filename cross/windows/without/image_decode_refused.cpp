@@ -1,7 +1,7 @@
 // Images are decoded with gdk-pixbuf, which has no mingw build: in this build the image
 // service and icon files refuse, with a text that says why.
 
-#include "services/image_decode.hpp"
+#include "builtin_plugins/image_decode.hpp"
 
 namespace platform::detail {
 

@@ -1,9 +1,9 @@
 #include "gtk_backend.hpp"
 
 #include <algorithm>
-#include <future>
 
 #include "core/app_state.hpp"
+#include "platform/loop.hpp"
 #include "startup_trace.hpp"
 
 namespace platform::gtk {
@@ -78,14 +78,8 @@ PhysicalSize GtkBackend::primary_screen_size() {
     if (loop_.on_loop_thread()) return measure_primary_screen();
     // GDK belongs to the loop's thread: ask there and wait. A loop that has ended drops the
     // task, and the answer is then 0 x 0 ("the system cannot tell").
-    auto task = std::make_shared<std::packaged_task<PhysicalSize()>>([this] { return measure_primary_screen(); });
-    auto answer = task->get_future();
-    loop_.post([task] { (*task)(); });
-    try {
-        return answer.get();
-    } catch (const std::future_error&) {
-        return {};
-    }
+    return detail::query_through([this](std::function<void()> task) { loop_.post(std::move(task)); },
+                                 [this] { return measure_primary_screen(); }, [] { return PhysicalSize{}; });
 }
 
 void GtkBackend::deliver_to_watchers(const std::string& label, const WindowEvent& event) {

@@ -73,6 +73,11 @@ void serve(WebKitURISchemeRequest* request, gpointer data) {
 
 }  // namespace
 
+std::string own_page_uri(const std::string& path) {
+    if (path.empty() || path[0] != '/') return std::string(own_origin) + "/" + path;
+    return std::string(own_origin) + path;
+}
+
 bool is_own_origin_url(const char* uri) {
     if (!uri) return false;
     std::string prefix = std::string(own_origin) + "/";

@@ -3,6 +3,8 @@
 
 #include <webkit2/webkit2.h>
 
+#include <string>
+
 namespace platform::detail {
 struct AppState;
 }
@@ -11,6 +13,10 @@ namespace platform::gtk {
 
 inline constexpr const char* own_scheme = "quenda";
 inline constexpr const char* own_origin = "quenda://localhost";
+
+// The address of an own page: `path` below the own origin, with the leading "/" added when the
+// caller left it out ("index.html" and "/index.html" are the same page).
+std::string own_page_uri(const std::string& path);
 
 // True when the address is a page of the own origin ("quenda://localhost/...").
 bool is_own_origin_url(const char* uri);

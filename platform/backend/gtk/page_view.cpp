@@ -9,6 +9,7 @@
 #include "core/app_state.hpp"
 #include "file_drops.hpp"
 #include "gtk_backend.hpp"
+#include "object_labels.hpp"
 #include "own_origin.hpp"
 #include "own_page_drawing.hpp"
 #include "page_events_channel.hpp"
@@ -18,17 +19,6 @@
 namespace platform::gtk {
 
 namespace {
-
-constexpr const char* label_key = "quenda-label";
-
-std::string label_of(gpointer object) {
-    const char* label = static_cast<const char*>(g_object_get_data(G_OBJECT(object), label_key));
-    return label ? label : "";
-}
-
-void set_label(gpointer object, const std::string& label) {
-    g_object_set_data_full(G_OBJECT(object), label_key, g_strdup(label.c_str()), g_free);
-}
 
 GtkBackend* backend_of(gpointer data) { return static_cast<GtkBackend*>(data); }
 
@@ -219,9 +209,7 @@ Status GtkBackend::add_child_webview(const std::string& window_label, const Chil
     spec.window_label = window_label;
     if (const auto* page = std::get_if<AppPage>(&options.address)) {
         spec.role = PageRole::own;
-        std::string path = page->path;
-        if (path.empty() || path[0] != '/') path = "/" + path;
-        spec.uri = std::string(own_origin) + path;
+        spec.uri = own_page_uri(page->path);
     } else {
         spec.role = PageRole::content;
         spec.uri = std::get<Url>(options.address).href();

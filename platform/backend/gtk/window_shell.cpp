@@ -6,17 +6,12 @@
 
 #include "core/app_state.hpp"
 #include "gtk_backend.hpp"
+#include "object_labels.hpp"
+#include "own_origin.hpp"
 
 namespace platform::gtk {
 
 namespace {
-
-constexpr const char* label_key = "quenda-label";
-
-std::string label_of(gpointer object) {
-    const char* label = static_cast<const char*>(g_object_get_data(G_OBJECT(object), label_key));
-    return label ? label : "";
-}
 
 int logical_pixels(double value) { return static_cast<int>(std::lround(std::max(0.0, value))); }
 
@@ -86,7 +81,7 @@ Status GtkBackend::create_window(const WindowOptions& options) {
     entry->resizable = options.resizable;
 
     GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
-    g_object_set_data_full(G_OBJECT(window), label_key, g_strdup(options.label.c_str()), g_free);
+    set_label(window, options.label);
     GtkWindow* gtk_window = GTK_WINDOW(window);
     gtk_window_set_title(gtk_window, options.title.c_str());
     gtk_window_set_default_size(gtk_window, std::max(1, logical_pixels(options.inner_size.width)),
@@ -115,9 +110,7 @@ Status GtkBackend::create_window(const WindowOptions& options) {
         spec.label = options.label;
         spec.window_label = options.label;
         spec.role = PageRole::own;
-        std::string path = *options.page;
-        if (path.empty() || path[0] != '/') path = "/" + path;
-        spec.uri = std::string("quenda://localhost") + path;
+        spec.uri = own_page_uri(*options.page);
         spec.user_agent = options.user_agent;
         spec.transparent = options.transparent;
         spec.zoom_hotkeys = options.zoom_hotkeys;

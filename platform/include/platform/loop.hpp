@@ -21,9 +21,9 @@ void run_on_loop(const AppHandle& app, std::function<void()> task);
 namespace detail {
 
 // The waiting half of every query of the loop: `run` carries a task to the loop thread (at once
-// when already there) and may drop it when the loop has ended. R must be a Result or a Status.
-template <class Run, class F>
-auto query_through(Run&& run, F&& fn) -> std::invoke_result_t<F> {
+// when already there) and may drop it when the loop has ended; the answer is then `ended()`.
+template <class Run, class F, class Ended>
+auto query_through(Run&& run, F&& fn, Ended&& ended) -> std::invoke_result_t<F> {
     using R = std::invoke_result_t<F>;
     auto task = std::make_shared<std::packaged_task<R()>>(std::forward<F>(fn));
     auto answer = task->get_future();
@@ -34,8 +34,17 @@ auto query_through(Run&& run, F&& fn) -> std::invoke_result_t<F> {
         return answer.get();
     } catch (const std::future_error&) {
         // The loop ended and dropped the task unrun.
-        return R(make_error("the event loop has ended"));
+        return ended();
     }
+}
+
+// The same for a query whose answer is a Result or a Status: a loop that has ended answers with
+// the error "the event loop has ended".
+template <class Run, class F>
+auto query_through(Run&& run, F&& fn) -> std::invoke_result_t<F> {
+    using R = std::invoke_result_t<F>;
+    return query_through(std::forward<Run>(run), std::forward<F>(fn),
+                         [] { return R(make_error("the event loop has ended")); });
 }
 
 }  // namespace detail

@@ -16,6 +16,7 @@
 #include <iterator>
 
 #include "hand_off.hpp"
+#include "hand_over_outcome.hpp"
 #include "platform/app_builder.hpp"
 #include "plugins/plugins.hpp"
 #include "second_start_receiver.hpp"
@@ -46,6 +47,20 @@ std::string own_working_directory() {
     std::error_code error;
     auto cwd = fs::current_path(error);
     return error ? std::string() : cwd.string();
+}
+
+HandOverOutcome outcome_of(HandOver hand_over) {
+    switch (hand_over) {
+        case HandOver::handed:
+            return HandOverOutcome::handed;
+        case HandOver::no_answer:
+            return HandOverOutcome::no_answer;
+        case HandOver::no_endpoint:
+            break;
+    }
+    // The lock is held but nobody answers at the endpoint: start as a further instance,
+    // without an endpoint of its own.
+    return HandOverOutcome::not_taken;
 }
 
 class SingleInstancePlugin : public platform::Plugin {
@@ -87,21 +102,8 @@ public:
             report_problem("cannot lock " + lock_path.string() + ": " + std::strerror(lock_error));
             return platform::Status::success();
         }
-        switch (hand_over(endpoint_path, encode_hand_off(own_working_directory(), own_arguments()))) {
-            case HandOver::handed:
-                platform::exit_app(app, 0);
-                return platform::Status::success();
-            case HandOver::no_answer:
-                // A running instance is there but stuck: a second window beside it would only
-                // compete for the same data; the user hears why nothing came.
-                report_problem(no_answer_text());
-                platform::exit_app(app, 1);
-                return platform::Status::success();
-            case HandOver::no_endpoint:
-                break;
-        }
-        // The lock is held but nobody answers at the endpoint: start as a further instance,
-        // without an endpoint of its own.
+        const std::string message = encode_hand_off(own_working_directory(), own_arguments());
+        settle_hand_over(app, outcome_of(hand_over(endpoint_path, message)));
         return platform::Status::success();
     }
 

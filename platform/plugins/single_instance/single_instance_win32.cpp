@@ -9,6 +9,7 @@
 #include <shellapi.h>
 
 #include "hand_off_window_win32.hpp"
+#include "hand_over_outcome.hpp"
 #include "platform/app_builder.hpp"
 #include "plugins/plugins.hpp"
 #include "second_start_receiver.hpp"
@@ -40,6 +41,21 @@ std::string own_working_directory() {
     return utf8_from_wide(directory);
 }
 
+HandOverOutcome outcome_of(HandOver hand_over) {
+    switch (hand_over) {
+        case HandOver::handed:
+            return HandOverOutcome::handed;
+        case HandOver::no_answer:
+            return HandOverOutcome::no_answer;
+        case HandOver::no_window:
+        case HandOver::refused:
+            break;
+    }
+    // The lock is held but no window took the hand-off (none yet, or its instance is ending):
+    // start as a further instance, without a hand-off window of its own.
+    return HandOverOutcome::not_taken;
+}
+
 class SingleInstancePlugin : public platform::Plugin {
 public:
     explicit SingleInstancePlugin(SecondInstanceCallback callback) : callback_(std::move(callback)) {}
@@ -69,21 +85,8 @@ public:
         }
         // Only the first instance holds the lock: once it ends, the next start is the first again.
         ::CloseHandle(lock);
-        switch (hand_over_to_window(identifier, encode_hand_off(own_working_directory(), own_arguments()))) {
-            case HandOver::handed:
-                platform::exit_app(app, 0);
-                return platform::Status::success();
-            case HandOver::no_answer:
-                // A running instance is there but stuck; the user hears why nothing came.
-                report_problem(no_answer_text());
-                platform::exit_app(app, 1);
-                return platform::Status::success();
-            case HandOver::no_window:
-            case HandOver::refused:
-                break;
-        }
-        // The lock is held but no window took the hand-off (none yet, or its instance is ending):
-        // start as a further instance, without a hand-off window of its own.
+        const std::string message = encode_hand_off(own_working_directory(), own_arguments());
+        settle_hand_over(app, outcome_of(hand_over_to_window(identifier, message)));
         return platform::Status::success();
     }
 

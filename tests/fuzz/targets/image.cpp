@@ -6,7 +6,7 @@
 #include <span>
 
 #include "../fuzz_check.hpp"
-#include "services/image_decode.hpp"
+#include "builtin_plugins/image_decode.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     auto image = platform::detail::decode_image(std::span<const std::uint8_t>(data, size));

@@ -8,8 +8,8 @@
 #include <utility>
 
 #include "error_trap.hpp"
-#include "primary_monitor.hpp"
 #include "wake_pipe.hpp"
+#include "x11/primary_monitor.hpp"
 #include "xlib.hpp"
 
 namespace platform::x11 {

@@ -1,9 +1,9 @@
 #pragma once
 // Tray icons and menus, as a backend shows them. The core keeps what pages built (menus, items,
-// trays, images: services/menu_*, tray_*, image_*) and hands the backend whole descriptions:
-// a tray with its icon, texts and menu, a menu to pop up, an About box to show. A backend
-// draws them and reports the items the user picks. Every method is called on the event-loop
-// thread.
+// trays, images: builtin_plugins/menu_*, tray_*, image_*) and hands the backend whole
+// descriptions: a tray with its icon, texts and menu, a menu to pop up, an About box to show.
+// A backend draws them and reports the items the user picks. Every method is called on the
+// event-loop thread.
 
 #include <cstdint>
 #include <filesystem>
