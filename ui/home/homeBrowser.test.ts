@@ -174,32 +174,33 @@ describe.skipIf(!haveChromium)('home screen in headless Chromium', { timeout: 30
     await expect.poll(() => visibleHeaders(page)).toEqual(order.slice(1));
   });
 
-  it('sets a group to one row from its row mode menu, which marks the current mode, also when pressed before the pointer rested on it', async () => {
+  it('sets a group to one row from its row mode menu, which marks the current mode and opens again after closing', async () => {
     const { page, errors } = await openHome({ rowGroups: { game: 'T' } });
     await boardShown(page, 9);
     const menuEntries = () =>
       page.locator('.ant-dropdown:not(.ant-dropdown-hidden) .ant-dropdown-menu-item').evaluateAll((entries) =>
         entries.map((entry) => `${entry.textContent}${entry.querySelector('.row-mode-current') ? ' *' : ''}`),
       );
-    const rowsTool = (group: string) => page.locator(`.group-header-bar[data-group="${group}"] [data-tool="rows"]`);
+    const openMenus = () => page.locator('.ant-dropdown:not(.ant-dropdown-hidden)').count();
+    const rowsTool = page.locator('.group-header-bar[data-group="game"] [data-tool="rows"]');
 
     await page.locator('.group-header-bar[data-group="game"]').hover();
-    await rowsTool('game').click();
+    await rowsTool.click();
     await expect.poll(menuEntries).toEqual(['Collapse Row', 'Collapse Two Row *', 'Show All']);
     await page.locator('.ant-dropdown-menu-item', { hasText: /^Collapse Row$/ }).click();
     await expect.poll(() => visibleLabels(page, 'game').then((labels) => labels.length)).toBe(6);
     expect(await page.evaluate(() => JSON.parse(localStorage.getItem('rowGroups')!))).toEqual({ game: 'O' });
-    await expect.poll(() => page.locator('.ant-dropdown:not(.ant-dropdown-hidden)').count()).toBe(0);
+    await expect.poll(openMenus).toBe(0);
 
-    // A press that reaches the button with no pointer resting on it first still opens the menu.
-    await rowsTool('social').dispatchEvent('click');
-    await expect.poll(menuEntries).toEqual(['Collapse Row', 'Collapse Two Row', 'Show All *']);
-    // A press elsewhere closes it, and the button opens it again.
-    await page.mouse.click(5, 300);
-    await expect.poll(() => page.locator('.ant-dropdown:not(.ant-dropdown-hidden)').count()).toBe(0);
-    await page.locator('.group-header-bar[data-group="social"]').hover();
-    await rowsTool('social').click();
-    await expect.poll(menuEntries).toEqual(['Collapse Row', 'Collapse Two Row', 'Show All *']);
+    // Opened again, it marks the new mode; a press elsewhere closes it, its button opens it again.
+    await page.locator('.group-header-bar[data-group="game"]').hover();
+    await rowsTool.click();
+    await expect.poll(menuEntries).toEqual(['Collapse Row *', 'Collapse Two Row', 'Show All']);
+    await page.locator('.group-header-bar[data-group="social"] .group-header-name').click();
+    await expect.poll(openMenus).toBe(0);
+    await page.locator('.group-header-bar[data-group="game"]').hover();
+    await rowsTool.click();
+    await expect.poll(menuEntries).toEqual(['Collapse Row *', 'Collapse Two Row', 'Show All']);
     expect(errors).toEqual([]);
   });
 

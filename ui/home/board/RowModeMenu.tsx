@@ -1,8 +1,8 @@
 // A group's row mode menu: one row, two rows or every row, the current one marked. The widget
-// kit's menu is built the first time the pointer comes near it, not with the board: building one
+// kit's menu is built, open, at the first press on its button, not with the board: building one
 // for every group header on the way to the board's first frame made the widget kit generate its
-// menu styles before any tile was drawn. The pointer usually rests on the button before it presses
-// it, so the menu is in place by then; a press that comes first builds the menu open.
+// menu styles before any tile was drawn. It is built after that press has ended (on its click), so
+// no later part of the press lands on a button that is being replaced.
 import { MenuFoldOutlined } from '@ant-design/icons';
 import { Dropdown, type MenuProps } from 'antd';
 import { useState } from 'react';
@@ -41,16 +41,15 @@ function RowModeDropdown({ rowMode, choose, open, setOpen }: RowModeDropdownProp
 }
 
 export function RowModeMenu(props: RowModeMenuProps) {
-  const [near, setNear] = useState(false);
+  const [built, setBuilt] = useState(false);
   const [open, setOpen] = useState(false);
-  if (near) return <RowModeDropdown {...props} open={open} setOpen={setOpen} />;
+  if (built) return <RowModeDropdown {...props} open={open} setOpen={setOpen} />;
   return (
     <MenuFoldOutlined
       className={`group-tool${props.rowMode !== 'M' ? ' active' : ''}`}
       data-tool="rows"
-      onPointerEnter={() => setNear(true)}
       onClick={() => {
-        setNear(true);
+        setBuilt(true);
         setOpen(true);
       }}
     />
