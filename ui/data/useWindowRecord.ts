@@ -6,6 +6,7 @@ import { useEffect, useRef, type MutableRefObject } from 'react';
 import type { Webapp } from './types';
 import { currentWindowLabel } from '../platform/window';
 import { useLocalStorageState, type SetLocalState } from '../base/useLocalStorageState';
+import { readLocalState } from '../base/localState';
 
 export interface WindowRecord {
   webapp: Webapp | null;
@@ -15,11 +16,20 @@ export interface WindowRecord {
   webappRef: MutableRefObject<Webapp | null>;
 }
 
+// A text that parses to something other than an object is no record.
+function asRecord(stored: unknown): Webapp | null {
+  return stored !== null && typeof stored === 'object' && !Array.isArray(stored) ? (stored as Webapp) : null;
+}
+
+// The record under the label as it is now, for a reader that does not follow it.
+export function readWindowRecord(label: string): Webapp | null {
+  return asRecord(readLocalState<unknown>(label, null));
+}
+
 export function useWindowRecord(key?: string): WindowRecord {
   const label = key ?? currentWindowLabel();
   const [stored, setWebapp] = useLocalStorageState<Webapp | null>(label, null);
-  // A text that parses to something other than an object is no record.
-  const webapp = stored !== null && typeof stored === 'object' && !Array.isArray(stored) ? stored : null;
+  const webapp = asRecord(stored);
   const webappRef = useRef<Webapp | null>(webapp);
   useEffect(() => {
     if (webapp) webappRef.current = webapp;

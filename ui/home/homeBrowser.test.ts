@@ -174,6 +174,36 @@ describe.skipIf(!haveChromium)('home screen in headless Chromium', { timeout: 30
     await expect.poll(() => visibleHeaders(page)).toEqual(order.slice(1));
   });
 
+  it('sets a group to one row from its row mode menu, which marks the current mode and opens again after closing', async () => {
+    const { page, errors } = await openHome({ rowGroups: { game: 'T' } });
+    await boardShown(page, 9);
+    const menuEntries = () =>
+      page.locator('.ant-dropdown:not(.ant-dropdown-hidden) .ant-dropdown-menu-item').evaluateAll((entries) =>
+        entries.map((entry) => `${entry.textContent}${entry.querySelector('.row-mode-current') ? ' *' : ''}`),
+      );
+    const openMenus = () => page.locator('.ant-dropdown:not(.ant-dropdown-hidden)').count();
+    const rowsTool = page.locator('.group-header-bar[data-group="game"] [data-tool="rows"]');
+
+    await page.locator('.group-header-bar[data-group="game"]').hover();
+    await rowsTool.click();
+    await expect.poll(menuEntries).toEqual(['Collapse Row', 'Collapse Two Row *', 'Show All']);
+    await page.locator('.ant-dropdown-menu-item', { hasText: /^Collapse Row$/ }).click();
+    await expect.poll(() => visibleLabels(page, 'game').then((labels) => labels.length)).toBe(6);
+    expect(await page.evaluate(() => JSON.parse(localStorage.getItem('rowGroups')!))).toEqual({ game: 'O' });
+    await expect.poll(openMenus).toBe(0);
+
+    // Opened again, it marks the new mode; a press elsewhere closes it, its button opens it again.
+    await page.locator('.group-header-bar[data-group="game"]').hover();
+    await rowsTool.click();
+    await expect.poll(menuEntries).toEqual(['Collapse Row *', 'Collapse Two Row', 'Show All']);
+    await page.locator('.group-header-bar[data-group="social"] .group-header-name').click();
+    await expect.poll(openMenus).toBe(0);
+    await page.locator('.group-header-bar[data-group="game"]').hover();
+    await rowsTool.click();
+    await expect.poll(menuEntries).toEqual(['Collapse Row *', 'Collapse Two Row', 'Show All']);
+    expect(errors).toEqual([]);
+  });
+
   it('keeps every typed letter and hides the groups without a match, headers and all', async () => {
     const { page } = await openHome();
     await boardShown(page, 9);

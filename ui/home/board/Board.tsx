@@ -11,13 +11,14 @@ import {
   useSensors,
   type CollisionDetection,
   type DragEndEvent,
+  type DragOverEvent,
   type DragStartEvent,
 } from '@dnd-kit/core';
-import { SortableContext } from '@dnd-kit/sortable';
 import { memo, useMemo, useRef, useState } from 'react';
 import type { Group } from '../../data/types';
-import { BoardItem } from './BoardItem';
-import { boardItems, dropPosition } from './boardList';
+import { HeaderItem, TileItem, type DropMark } from './BoardItem';
+import { boardItems, dropPosition, type BoardItem } from './boardList';
+import { DropTargets } from './dropTargets';
 import { useItemsInView } from './firstScreen';
 import { GroupHeader } from './GroupHeader';
 import { useBoardPaintMark } from './paintMark';
@@ -51,8 +52,22 @@ const shownTargets: CollisionDetection = (args) => {
   return within.length > 0 ? within : closestCenter({ ...args, droppableContainers });
 };
 
-// The items keep their places while a tile is dragged: the drop marks show where it will land.
-const noShift = () => null;
+// The tile being dragged and the item under it.
+interface Drag {
+  active: string;
+  over: string | null;
+}
+
+// The items keep their places while a tile is dragged: the dragged tile's own place becomes the
+// placeholder, and the item under the pointer shows where the tile will land: into a group on its
+// header, else before or after that tile as it lies before or after the dragged one.
+function dropMark(item: BoardItem, index: number, drag: Drag | null, activeIndex: number): DropMark | undefined {
+  if (drag === null) return undefined;
+  if (item.id === drag.active) return 'dropArea';
+  if (item.id !== drag.over || activeIndex < 0) return undefined;
+  if (item.kind === 'header') return 'drop-into';
+  return index > activeIndex ? 'drop-after' : 'drop-before';
+}
 
 export const Board = memo(function Board(props: BoardProps) {
   const { groups, limits, rowModeFor, show, iconType, iconWidth, tileActions, groupTools, editGroup, moveTile } = props;
@@ -60,64 +75,78 @@ export const Board = memo(function Board(props: BoardProps) {
   const ids = useMemo(() => items.map((item) => item.id), [items]);
   const listRef = useRef<HTMLDivElement>(null);
   const drawn = useItemsInView(items.length, listRef);
+  const drawnIds = useMemo(() => ids.slice(0, drawn), [ids, drawn]);
   useBoardPaintMark(items.some((item, index) => index < drawn && item.kind === 'tile'));
-  const [dragged, setDragged] = useState<string | null>(null);
+  const [drag, setDrag] = useState<Drag | null>(null);
   // A press that moves 5 pixels starts a drag; anything less is a click.
   const sensors = useSensors(useSensor(PointerSensor, { activationConstraint: { distance: 5 } }));
 
-  const onDragStart = ({ active }: DragStartEvent) => setDragged(String(active.id));
+  const onDragStart = ({ active }: DragStartEvent) => setDrag({ active: String(active.id), over: null });
+  const onDragOver = ({ over }: DragOverEvent) => setDrag((current) => current && { ...current, over: over === null ? null : String(over.id) });
   const onDragEnd = ({ active, over }: DragEndEvent) => {
-    setDragged(null);
+    setDrag(null);
     if (!over) return;
     const from = ids.indexOf(String(active.id));
     const target = ids.indexOf(String(over.id));
     if (from >= 0 && target >= 0) moveTile(from, dropPosition(items, from, target));
   };
 
-  const draggedItem = dragged === null ? undefined : items.find((item) => item.id === dragged);
+  const activeIndex = drag === null ? -1 : ids.indexOf(drag.active);
+  const draggedItem = activeIndex < 0 ? undefined : items[activeIndex];
   const draggedWebapp = draggedItem?.kind === 'tile' ? groups[draggedItem.groupIndex].webapps[draggedItem.tileIndex] : undefined;
 
   return (
-    <DndContext sensors={sensors} collisionDetection={shownTargets} onDragStart={onDragStart} onDragEnd={onDragEnd} onDragCancel={() => setDragged(null)}>
-      <SortableContext items={ids} strategy={noShift}>
-        <div className="board-list" ref={listRef}>
-          {items.slice(0, drawn).map((item) => {
-            const group = groups[item.groupIndex];
-            const mode = rowModeFor(group.id);
-            if (item.kind === 'header') {
-              return (
-                <BoardItem key={item.id} id={item.id} kind="header" shown={headerShown(group, show)}>
-                  <GroupHeader
-                    group={group}
-                    groupIndex={item.groupIndex}
-                    groupCount={groups.length}
-                    rowMode={mode}
-                    tools={groupTools}
-                    editGroup={editGroup}
-                  />
-                  {group.webapps.length === 0 && <div className="group-drop-area" data-group={group.id} style={{ width: iconWidth }} />}
-                </BoardItem>
-              );
-            }
-            const webapp = group.webapps[item.tileIndex];
-            const limit = groupLimit(mode, limits, show.search !== '');
+    <DndContext
+      sensors={sensors}
+      collisionDetection={shownTargets}
+      onDragStart={onDragStart}
+      onDragOver={onDragOver}
+      onDragEnd={onDragEnd}
+      onDragCancel={() => setDrag(null)}
+    >
+      <div className="board-list" ref={listRef}>
+        {items.slice(0, drawn).map((item, index) => {
+          const group = groups[item.groupIndex];
+          const mode = rowModeFor(group.id);
+          if (item.kind === 'header') {
             return (
-              <BoardItem key={item.id} id={item.id} kind="tile" shown={webapp != null && tileShown(group, item.tileIndex, limit, show)}>
-                {webapp != null && (
-                  <WebappTile
-                    groupId={group.id}
-                    webapp={webapp}
-                    occurrence={item.occurrence}
-                    iconType={iconType}
-                    iconWidth={iconWidth}
-                    actions={tileActions}
-                  />
-                )}
-              </BoardItem>
+              <HeaderItem key={item.id} id={item.id} shown={headerShown(group, show)} mark={dropMark(item, index, drag, activeIndex)}>
+                <GroupHeader
+                  group={group}
+                  groupIndex={item.groupIndex}
+                  groupCount={groups.length}
+                  rowMode={mode}
+                  tools={groupTools}
+                  editGroup={editGroup}
+                />
+                {group.webapps.length === 0 && <div className="group-drop-area" data-group={group.id} style={{ width: iconWidth }} />}
+              </HeaderItem>
             );
-          })}
-        </div>
-      </SortableContext>
+          }
+          const webapp = group.webapps[item.tileIndex];
+          const limit = groupLimit(mode, limits, show.search !== '');
+          return (
+            <TileItem
+              key={item.id}
+              id={item.id}
+              shown={webapp != null && tileShown(group, item.tileIndex, limit, show)}
+              mark={dropMark(item, index, drag, activeIndex)}
+            >
+              {webapp != null && (
+                <WebappTile
+                  groupId={group.id}
+                  webapp={webapp}
+                  occurrence={item.occurrence}
+                  iconType={iconType}
+                  iconWidth={iconWidth}
+                  actions={tileActions}
+                />
+              )}
+            </TileItem>
+          );
+        })}
+      </div>
+      {drag !== null && <DropTargets ids={drawnIds} listRef={listRef} />}
       <DragOverlay dropAnimation={null}>
         {draggedItem && draggedWebapp && (
           <div className="board-tile dragging">

@@ -1,37 +1,45 @@
-// One item of the board's sortable list, a group header or a tile. A tile is its own drag
-// handle; a header never moves (a press on it starts no drag) but tiles can be dropped on it (and
-// on the drop area an empty group shows under it) to go into its group. Hidden items stay in the
-// list, hidden by style. While a tile is dragged its own place is the "dropArea" placeholder, and
-// the item under the pointer shows where the tile will land.
-import { useSortable } from '@dnd-kit/sortable';
+// One item of the board's list, a group header or a tile. A tile is its own drag handle; a header
+// never moves (a press on it starts no drag) but tiles can be dropped on it (and on the drop area
+// an empty group shows under it) to go into its group. Hidden items stay in the list, hidden by
+// style. While a tile is dragged its own place is the "dropArea" placeholder, and the item under
+// the pointer shows where the tile will land (`mark`, given by the board, which knows both).
+// Where tiles can be dropped is registered only while a tile is dragged (dropTargets.tsx), so an
+// item costs the drag-and-drop library nothing more than a tile's drag handle until then.
+import { useDraggable } from '@dnd-kit/core';
 import type { ReactNode } from 'react';
+
+export type DropMark = 'dropArea' | 'drop-into' | 'drop-before' | 'drop-after';
 
 interface BoardItemProps {
   id: string;
-  kind: 'header' | 'tile';
   shown: boolean;
+  mark?: DropMark;
   children: ReactNode;
 }
 
-const headerDisabled = { draggable: true, droppable: false };
+const hiddenStyle = { display: 'none' };
 
-export function BoardItem({ id, kind, shown, children }: BoardItemProps) {
-  const header = kind === 'header';
-  const { setNodeRef, attributes, listeners, isDragging, isOver, index, activeIndex } = useSortable({
-    id,
-    disabled: header ? headerDisabled : false,
-  });
-  const classes = ['board-item', header ? 'board-header ignoreDrag' : 'board-tile'];
-  if (isDragging) classes.push('dropArea');
-  else if (isOver && activeIndex >= 0) classes.push(header ? 'drop-into' : index > activeIndex ? 'drop-after' : 'drop-before');
+function className(base: string, mark: DropMark | undefined): string {
+  return mark === undefined ? base : `${base} ${mark}`;
+}
+
+// Screen readers hear a tile as a sortable item, as the board is one sorted list.
+const tileAttributes = { roleDescription: 'sortable' };
+
+export function TileItem({ id, shown, mark, children }: BoardItemProps) {
+  const { setNodeRef, attributes, listeners } = useDraggable({ id, attributes: tileAttributes });
   return (
-    <div
-      ref={setNodeRef}
-      className={classes.join(' ')}
-      style={shown ? undefined : { display: 'none' }}
-      data-item={id}
-      {...(header ? { onMouseDown: (event) => event.preventDefault() } : { ...attributes, ...listeners })}
-    >
+    <div ref={setNodeRef} className={className('board-item board-tile', mark)} style={shown ? undefined : hiddenStyle} data-item={id} {...attributes} {...listeners}>
+      {children}
+    </div>
+  );
+}
+
+const keepFocus = (event: { preventDefault(): void }) => event.preventDefault();
+
+export function HeaderItem({ id, shown, mark, children }: BoardItemProps) {
+  return (
+    <div className={className('board-item board-header ignoreDrag', mark)} style={shown ? undefined : hiddenStyle} data-item={id} onMouseDown={keepFocus}>
       {children}
     </div>
   );

@@ -1,10 +1,12 @@
 // One tile of the board: the webapp's image (round in the search group) over its title. A click
 // opens the webapp (or, in the search group, makes it the search engine); a right click shows the
 // tile menu. It opens the record mirrored under its window label when there is one, so a window
-// reopens as its toolbar last left it; title and image come from the board.
+// reopens as its toolbar last left it; title and image come from the board. The mirror is read
+// when the tile is clicked: nothing the tile shows comes from it, so a tile neither reads nor
+// follows it while it is drawn.
 import { Spin } from 'antd';
 import { memo, useState, type MouseEvent } from 'react';
-import { useWindowRecord } from '../../data/useWindowRecord';
+import { readWindowRecord } from '../../data/useWindowRecord';
 import type { Webapp } from '../../data/types';
 import { webappWindowLabel } from '../../data/windowLabels';
 import { iconPixels } from '../../theme/tileSize';
@@ -30,14 +32,13 @@ interface WebappTileProps {
 }
 
 export const WebappTile = memo(function WebappTile({ groupId, webapp, occurrence = 0, iconType, iconWidth, actions }: WebappTileProps) {
-  const { webapp: mirrored } = useWindowRecord(webappWindowLabel(groupId, webapp.label));
   const image = useTileImage(webapp);
   const [opening, setOpening] = useState(false);
-  const record = mirrored ?? webapp;
   const pixels = iconPixels(iconType);
 
   const onClick = () => {
     if (!actions) return;
+    const record = readWindowRecord(webappWindowLabel(groupId, webapp.label)) ?? webapp;
     if (groupId === searchGroupId) {
       actions.chooseEngine(record);
       return;
