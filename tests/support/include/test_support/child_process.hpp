@@ -25,8 +25,8 @@ public:
         bool capture_errors = false;  // else standard error is the test's (or errors_file)
         // Standard output into this file instead of a pipe ("/dev/null" for a program whose
         // output nobody reads), standard error into this one instead of the test's.
-        std::filesystem::path output_file;
-        std::filesystem::path errors_file;
+        std::filesystem::path output_file{};
+        std::filesystem::path errors_file{};
         // A process group of its own, which kill() and the end of the object kill whole.
         bool own_process_group = false;
         bool die_with_test = false;  // killed when the test's process ends
