@@ -1,15 +1,12 @@
 #include "first_paint.hpp"
 
-#include <fcntl.h>
-#include <poll.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <ctime>
 #include <sstream>
 #include <string>
+
+#include "test_support/child_process.hpp"
+#include "test_support/private_home.hpp"
 
 namespace bench {
 
@@ -33,55 +30,40 @@ FirstPaint first_paint_with_steps(const fs::path& program, const std::string& di
     char home_template[] = "/tmp/quenda-bench-XXXXXX";
     if (!mkdtemp(home_template)) return {};
     const fs::path home = home_template;
-    int err_fds[2];
-    if (pipe2(err_fds, O_CLOEXEC) != 0) return {};
-    const long long started = monotonic_ns();
-    pid_t child = fork();
-    if (child == 0) {
-        setpgid(0, 0);
-        dup2(err_fds[1], 2);
-        int null_fd = open("/dev/null", O_RDWR);
-        dup2(null_fd, 0);
-        dup2(null_fd, 1);
-        setenv("DISPLAY", display.c_str(), 1);
-        setenv("HOME", home.c_str(), 1);
-        for (const char* name : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME"})
-            setenv(name, (home / name).c_str(), 1);
-        setenv("XDG_RUNTIME_DIR", home.c_str(), 1);
-        setenv("QUENDA_TRACE_FIRST_PAINT", "1", 1);
-        setenv("NO_AT_BRIDGE", "1", 1);
-        execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    close(err_fds[1]);
+    test_support::ChildProcess::Options start;
+    start.argv = {program.string()};
+    for (const auto& [name, value] : test_support::private_home(home)) start.env[name] = value;
+    start.env["DISPLAY"] = display;
+    start.env["QUENDA_TRACE_FIRST_PAINT"] = "1";
+    start.env["NO_AT_BRIDGE"] = "1";
+    start.output_file = "/dev/null";
+    start.capture_errors = true;
+    // The engine's helper processes join the program's group, and go with it.
+    start.own_process_group = true;
     FirstPaint result;
-    double& elapsed = result.ms;
-    std::string pending;
-    pollfd waiting{err_fds[0], POLLIN, 0};
-    const long long deadline = started + 30'000'000'000LL;
-    while (elapsed < 0 && monotonic_ns() < deadline && poll(&waiting, 1, 100) >= 0) {
-        char buffer[4096];
-        ssize_t got = (waiting.revents & POLLIN) ? read(err_fds[0], buffer, sizeof buffer) : 0;
-        if (got < 0 || (got == 0 && (waiting.revents & POLLHUP))) break;
-        pending.append(buffer, static_cast<std::size_t>(std::max<ssize_t>(got, 0)));
-        // Whole lines only; a line cut by the pipe waits for its end.
-        const std::size_t end = pending.rfind('\n');
-        if (end == std::string::npos) continue;
-        std::istringstream lines(pending.substr(0, end + 1));
-        pending.erase(0, end + 1);
-        std::string line;
-        while (std::getline(lines, line)) {
-            std::istringstream words(line);
+    {
+        const long long started = monotonic_ns();
+        test_support::ChildProcess child(std::move(start));
+        child.close_input();
+        double& elapsed = result.ms;
+        const long long deadline = started + 30'000'000'000LL;
+        while (elapsed < 0 && monotonic_ns() < deadline) {
+            const auto left = std::chrono::nanoseconds(deadline - monotonic_ns());
+            std::optional<std::string> line =
+                child.read_error_line(std::chrono::ceil<std::chrono::milliseconds>(left));
+            if (!line) {
+                if (!child.errors_open()) break;
+                continue;
+            }
+            std::istringstream words(*line);
             std::string kind, name;
             long long at = 0;
-            if (line.rfind("first-paint ", 0) == 0 && (words >> kind >> at)) elapsed = (at - started) / 1e6;
-            else if (line.rfind("start-step ", 0) == 0 && (words >> kind >> name >> at))
+            if (line->rfind("first-paint ", 0) == 0 && (words >> kind >> at)) elapsed = (at - started) / 1e6;
+            else if (line->rfind("start-step ", 0) == 0 && (words >> kind >> name >> at))
                 result.steps[name] = (at - started) / 1e6;
         }
+        child.kill();
     }
-    close(err_fds[0]);
-    kill(-child, SIGKILL);
-    waitpid(child, nullptr, 0);
     std::error_code ignored;
     fs::remove_all(home, ignored);
     return result;

@@ -10,6 +10,7 @@
 #include <deque>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -18,6 +19,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "test_support/child_process.hpp"
 #include "test_support/xvfb.hpp"
 
 namespace e2e {
@@ -60,7 +62,7 @@ public:
 
     const std::string& display() const { return x_.display(); }
     const std::filesystem::path& home() const { return home_; }
-    pid_t pid() const { return pid_; }
+    pid_t pid() const { return program_ ? program_->pid() : -1; }
     // Lines the program wrote to standard output that are not control lines.
     std::vector<std::string> output_lines() const;
     std::string error_output() const;
@@ -82,19 +84,16 @@ public:
     bool screenshot(const std::filesystem::path& file) const;
 
 private:
-    void read_output(int fd);
+    void read_output();
 
     test_support::Xvfb x_{"1280x900x24"};
     std::filesystem::path home_;
     bool own_home_ = true;
     std::map<std::string, std::string> env_;
-    pid_t pid_ = -1;
-    int to_program_ = -1;
+    std::unique_ptr<test_support::ChildProcess> program_;
     std::string start_error_;
     std::filesystem::path stderr_file_;
     std::thread reader_;
-    int exit_status_ = -1;
-    bool exited_ = false;
 
     mutable std::mutex mutex_;
     std::condition_variable changed_;
