@@ -5,10 +5,10 @@
 import { EditOutlined } from '@ant-design/icons';
 import { useTranslation } from 'react-i18next';
 import type { Group } from '../../data/types';
+import { searchGroupId } from '../../data/windowLabels';
 import { categoriesIcons, isCategoryWord } from './categoryIcons';
 import { GroupHeaderTools, type GroupTools } from './GroupHeaderTools';
 import type { RowMode } from '../../theme/rowLimits';
-import { searchGroupId } from './visibility';
 
 interface GroupHeaderProps {
   group: Group;

@@ -8,10 +8,9 @@ import { Spin } from 'antd';
 import { memo, useState, type MouseEvent } from 'react';
 import { readWindowRecord } from '../../data/useWindowRecord';
 import type { Webapp } from '../../data/types';
-import { webappWindowLabel } from '../../data/windowLabels';
+import { searchGroupId, webappWindowLabel } from '../../data/windowLabels';
 import { iconPixels } from '../../theme/tileSize';
 import { useTileImage } from './useTileImage';
-import { searchGroupId } from './visibility';
 
 export interface TileActions {
   // A click in any group but the search group; settles when the open has finished or failed.

@@ -4,8 +4,6 @@ import type { Group, Webapp } from '../../data/types';
 import { searchGroupId } from '../../data/windowLabels';
 import { noLimit } from '../../theme/rowLimits';
 
-export { searchGroupId };
-
 export interface ShowState {
   search: string;
   showEngineList: boolean;
