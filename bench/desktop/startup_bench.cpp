@@ -157,20 +157,24 @@ void print_spread(const char* name, const std::vector<double>& values, const cha
 
 // The board's start in steps over all rounds: the process's start to the page's navigation, the
 // navigation entry, then each mark, all but the first in ms from the navigation.
+// One step's row: its minimum, median and maximum over the rounds that reported it (a figure
+// below zero is a round without it), or dashes when none did.
+template <class Round, class Figure>
+void print_step_row(const char* name, const std::vector<Round>& rounds, Figure figure) {
+    std::vector<double> values;
+    for (const Round& round : rounds)
+        if (double value = figure(round); value >= 0) values.push_back(value);
+    if (values.empty()) {
+        std::printf("  %-36s %9s %9s %9s\n", name, "-", "-", "-");
+        return;
+    }
+    const Spread s = spread(values);
+    std::printf("  %-36s %9.1f %9.1f %9.1f\n", name, s.min, s.median, s.max);
+}
+
 void print_steps(const char* title, const std::vector<Board>& boards) {
     std::printf("%s, ms (min / median / max over rounds):\n", title);
-    const char* format = "  %-36s %9.1f %9.1f %9.1f%s\n";
-    auto row = [&](const char* name, auto figure) {
-        std::vector<double> values;
-        for (const Board& board : boards)
-            if (double value = figure(board); value >= 0) values.push_back(value);
-        if (values.empty()) {
-            std::printf("  %-36s %9s %9s %9s\n", name, "-", "-", "-");
-            return;
-        }
-        const Spread s = spread(values);
-        std::printf(format, name, s.min, s.median, s.max, "");
-    };
+    auto row = [&](const char* name, auto figure) { print_step_row(name, boards, figure); };
     row("process start -> navigation", [](const Board& b) { return b.origin_ms; });
     row("navigation: fetchStart", [](const Board& b) { return b.fetch_start; });
     row("navigation: DOMContentLoaded", [](const Board& b) { return b.content_loaded; });
@@ -192,17 +196,7 @@ const Step host_steps[] = {
 // The host's start over the loaded rounds, in ms from the process's start (the fork).
 void print_host_steps(const std::vector<bench::FirstPaint>& starts) {
     std::printf("the host's start (loaded rounds), ms from the process's start (min / median / max over rounds):\n");
-    auto row = [&](const char* name, auto figure) {
-        std::vector<double> values;
-        for (const auto& start : starts)
-            if (double value = figure(start); value >= 0) values.push_back(value);
-        if (values.empty()) {
-            std::printf("  %-36s %9s %9s %9s\n", name, "-", "-", "-");
-            return;
-        }
-        const Spread s = spread(values);
-        std::printf("  %-36s %9.1f %9.1f %9.1f\n", name, s.min, s.median, s.max);
-    };
+    auto row = [&](const char* name, auto figure) { print_step_row(name, starts, figure); };
     for (const Step& step : host_steps) {
         row(step.name, [&](const bench::FirstPaint& start) {
             auto found = start.steps.find(step.mark);
