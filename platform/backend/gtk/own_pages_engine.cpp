@@ -11,7 +11,7 @@ namespace platform::gtk {
 
 namespace {
 
-constexpr const char* engine_options[] = {"JSC_useJIT=false"};
+constexpr const char* engine_options[] = {"JSC_useDFGJIT=false"};
 
 struct Environment {
     char** source = nullptr;  // the array it was copied from
@@ -21,8 +21,9 @@ struct Environment {
 // The host's environment with the options added. `environ` is pointed at this array for the
 // length of one call instead of adding variables with `setenv`: another thread that reads the
 // environment meanwhile (any library may call `getenv`) walks either array whole, while
-// `setenv` may move the array it walks. So no array it may have read is ever freed: a copy is
-// made again only once the host's environment is another array (it never is after start).
+// `setenv` may free the array it walks when it grows it. So no array another thread may have
+// read is ever freed: a copy is made again only if the host's environment has become another
+// array since (the host sets no variable once it runs).
 char** environment_with_options() {
     static Environment* copy = nullptr;
     if (copy && copy->source == environ) return copy->entries.data();
@@ -42,8 +43,9 @@ char** environment_with_options() {
 }  // namespace
 
 void load_own_page(WebKitWebView* view, const char* uri) {
-    // Only the loop's thread changes the environment; WebKit copies it for a new web process on
-    // this thread, inside the load. Every other web process is started by a load of its own.
+    // The loop's thread is the only one of the host's that points `environ` elsewhere, and WebKit
+    // starts web processes on it only, each inside a load of its own: no other process starts
+    // while the options are in the environment.
     char** host = environ;
     environ = environment_with_options();
     webkit_web_view_load_uri(view, uri);
