@@ -1,6 +1,5 @@
 #include "own_pages_engine.hpp"
 
-#include <cstdlib>
 #include <cstring>
 #include <string_view>
 #include <vector>

@@ -7,8 +7,9 @@
 // engine as WebKit sets it up.
 //
 // The engine reads its options from `JSC_*` variables of its process's environment once, as the
-// process starts, before any module of ours is loaded in it (changed later, the options no longer
-// hold: the engine has set itself up by then). WebKit starts the own pages' process inside the
+// process starts, before any module of ours is loaded in it (set from a module of ours they come
+// too late: the engine has set itself up by then, and a process whose compilers were switched off
+// that way ended at its first page). WebKit starts the own pages' process inside the
 // first load of an own page, on the calling thread, and gives it a copy of the host's
 // environment taken then. So the options are in the environment for the length of that call.
 
