@@ -14,6 +14,7 @@
 #include "session_checks.hpp"
 #include "site_probe.hpp"
 #include "test_support/files.hpp"
+#include "web_processes.hpp"
 #include "x11_probe.hpp"
 #include "xtest_pointer.hpp"
 
@@ -392,6 +393,17 @@ TEST_F(HostTest, EveryPageHearsEveryPointerMoveOnceAndInOrder) {
         EXPECT_EQ(page(toolbar, "return window.__moves;"), heard) << toolbar << " heard other events than main";
 }
 
+// The own pages' process runs its scripts without the engine's optimising compilers, which the
+// engine takes from its environment as the process starts; a site's process, started later by
+// the same host, keeps the engine as WebKit sets it up.
+TEST_F(HostTest, OnlyTheOwnPagesProcessStartsWithoutTheOptimisingCompilers) {
+    open_webapp(webview_record("site", "Local Site", site.url("/app"), 360, 640));
+    const auto web = web_processes_of(session->pid());
+    ASSERT_EQ(web.size(), 2u) << "the own pages' process and the site's";
+    EXPECT_EQ(environment_of(web[0], "JSC_"), std::vector<std::string>{"JSC_useDFGJIT=false"});
+    EXPECT_EQ(environment_of(web[1], "JSC_"), std::vector<std::string>{});
+}
+
 TEST_F(HostTest, WebappWindowGoesWhereAskedAndScreenSizeIsTheDisplays) {
     Json record = webview_record("placed", "Placed Site", site.url("/app"), 320, 30);
     record["x"] = 50;
@@ -466,6 +478,20 @@ TEST_F(KeyboardOnlyHostTest, MouseMovesAreNotSent) {
     session->run_on_display("xdotool mousemove_relative --sync 7 3");
     std::this_thread::sleep_for(1s);
     EXPECT_EQ(page("main", "return window.e2e.moves.length;"), 0);
+}
+
+// Engine options the user starts the program with reach every web process, the own pages' too,
+// unchanged.
+class EngineOptionsHostTest : public HostTest {
+protected:
+    std::map<std::string, std::string> extra_env() override { return {{"JSC_useDFGJIT", "true"}}; }
+};
+
+TEST_F(EngineOptionsHostTest, TheUsersEngineOptionsWinInEveryWebProcess) {
+    open_webapp(webview_record("site", "Local Site", site.url("/app"), 360, 640));
+    const auto web = web_processes_of(session->pid());
+    ASSERT_EQ(web.size(), 2u);
+    for (pid_t pid : web) EXPECT_EQ(environment_of(pid, "JSC_"), std::vector<std::string>{"JSC_useDFGJIT=true"});
 }
 
 // A site that tries every way into the launcher from a webapp window, with a notification

@@ -12,6 +12,7 @@
 #include "object_labels.hpp"
 #include "own_origin.hpp"
 #include "own_page_drawing.hpp"
+#include "own_pages_engine.hpp"
 #include "page_events_channel.hpp"
 #include "page_scripts.hpp"
 #include "startup_trace.hpp"
@@ -196,7 +197,8 @@ Result<WebKitWebView*> GtkBackend::make_view(const ViewSpec& spec) {
 
     entry->view = view;
     webviews_[spec.label] = std::move(entry);
-    webkit_web_view_load_uri(view, spec.uri.c_str());
+    if (spec.role == PageRole::own) load_own_page(view, spec.uri.c_str());
+    else webkit_web_view_load_uri(view, spec.uri.c_str());
     return view;
 }
 
@@ -247,7 +249,9 @@ Result<std::string> GtkBackend::webview_url(const std::string& label) {
 }
 
 Status GtkBackend::navigate_webview(const std::string& label, const std::string& url) {
-    webkit_web_view_load_uri(find_webview_entry(label)->view, url.c_str());
+    WebviewEntry* entry = find_webview_entry(label);
+    if (entry->role == PageRole::own) load_own_page(entry->view, url.c_str());
+    else webkit_web_view_load_uri(entry->view, url.c_str());
     return Status::success();
 }
 
