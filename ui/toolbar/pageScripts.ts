@@ -191,8 +191,13 @@ function fill(template: string, placeholder: string, text: string): string {
   return template.replace(placeholder, () => text);
 }
 
+// The script of the last opacity, kept: the page injector sends it on every poll.
+let lastOpacityScript: { opacity: number; script: string } | undefined;
+
 export function opacityScript(opacity: number): string {
-  return fill(opacityScriptTemplate, '{{{opacity}}}', String(opacity));
+  if (lastOpacityScript?.opacity !== opacity)
+    lastOpacityScript = { opacity, script: fill(opacityScriptTemplate, '{{{opacity}}}', String(opacity)) };
+  return lastOpacityScript.script;
 }
 
 // The page script of a window; links to new windows are kept in it unless the webapp allows
