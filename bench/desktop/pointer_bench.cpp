@@ -47,6 +47,15 @@ struct Watched {
     std::vector<pid_t> bare_web;
 };
 
+// What one poll of a toolbar's page injector costs, measured on its own: the toolbar page of the
+// first webapp window makes `polls` polls back to back, each the three calls of a poll with
+// arguments of the same kind and size as the injector's (its address, then a style script and a
+// page script of about 2.3 and 2.2 KB for the site's page, each handed over with the same frozen
+// arguments every time), while the other pages rest. CPU milliseconds a poll, host and own pages.
+struct PollCost {
+    double host_ms = 0, own_pages_ms = 0;
+};
+
 // CPU over `seconds`, with the pointer moving at a thousand moves a second or resting.
 Load measure(const Watched& watched, XtestPointer& pointer, double seconds, bool moving) {
     const std::vector<std::vector<pid_t>> groups = {{watched.host}, {watched.own_pages}, {watched.bare_host}, watched.bare_web};
@@ -75,6 +84,7 @@ Spread spread(std::vector<double> values) {
 
 struct Figures {
     std::vector<Load> resting, moving;  // one a round
+    std::vector<PollCost> polls;        // one a round, with webapp windows
 
     Spread of(const std::vector<Load>& loads, double Load::*field) const {
         std::vector<double> values;
@@ -89,6 +99,29 @@ struct Figures {
         return spread(values);
     }
 };
+
+std::optional<PollCost> measure_polls(DesktopSession& session, const Watched& watched, int polls) {
+    const std::string script = R"(
+        const quenda = window.__QUENDA__;
+        const label = 'qd-bench-w0_main';
+        const filler = (size, mark) => '(function () { var ' + mark + " = '" + 'x'.repeat(size) + "'; })();";
+        const style = Object.freeze({ label: label, code: filler(2300, 'style') });
+        const page = Object.freeze({ label: label, code: filler(2200, 'page') });
+        for (let i = 0; i < )" + std::to_string(polls) + R"(; i++) {
+          await quenda.invoke('get_current_window_url', { label: label });
+          await quenda.invoke('run_eval', style);
+          await quenda.invoke('run_eval', page);
+        }
+        return true;)";
+    const double host_before = cpu_of({watched.host}), own_before = cpu_of({watched.own_pages});
+    auto ran = session.run("qd-bench-w0_toolbar", script, std::chrono::seconds(120));
+    if (!ran.ok) {
+        std::printf("  the polls did not run: %s\n", ran.error.c_str());
+        return std::nullopt;
+    }
+    return PollCost{(cpu_of({watched.host}) - host_before) * 1000 / polls,
+                    (cpu_of({watched.own_pages}) - own_before) * 1000 / polls};
+}
 
 std::optional<Figures> run_with_windows(int windows, double seconds, int rounds, LocalSite& site) {
     auto started = bench::start_interface_session();
@@ -124,7 +157,10 @@ std::optional<Figures> run_with_windows(int windows, double seconds, int rounds,
         resting.push_back(measure(watched, pointer, seconds, false));
         moving.push_back(measure(watched, pointer, seconds, true));
     }
-    return Figures{resting, moving};
+    std::vector<PollCost> polls;
+    for (int round = 0; windows > 0 && round < rounds; ++round)
+        if (auto cost = measure_polls(session, watched, 500)) polls.push_back(*cost);
+    return Figures{resting, moving, polls};
 }
 
 std::string spread_text(const Spread& value) {
@@ -168,6 +204,18 @@ int main(int argc, char** argv) {
                         figures->of(*loads, &Load::bare_host).median, figures->of(*loads, &Load::bare_web).median,
                         figures->of(*loads, &Load::rate).median);
         }
+    }
+    for (const auto& [windows, figures] : results) {
+        if (figures.polls.empty()) continue;
+        std::vector<double> host, own;
+        for (const auto& cost : figures.polls) {
+            host.push_back(cost.host_ms);
+            own.push_back(cost.own_pages_ms);
+        }
+        const Spread h = spread(host), o = spread(own);
+        std::printf("one toolbar poll (its 3 calls, 500 polls in a row), %d windows open: CPU host %.3f ms (min %.3f, "
+                    "max %.3f), own pages %.3f ms (min %.3f, max %.3f)\n",
+                    windows, h.median, h.min, h.max, o.median, o.min, o.max);
     }
     if (results.count(0)) {
         const Figures& base = results[0];

@@ -96,3 +96,40 @@ TEST(PageMessage, RefusesAMessageLongerThanItsPageMaySendBeforeReadingIt) {
     const std::string flood(platform::detail::max_remote_page_message_bytes + 1, '[');
     EXPECT_EQ(read_page_message(flood, token, platform::detail::max_remote_page_message_bytes).error().rfind("refused: a message of", 0), 0u);
 }
+
+// The usual call, read from its token, command and arguments as the web view holds them, is read
+// and refused as the whole message would be.
+TEST(PageMessage, ReadsTheUsualCallFromItsThreeTextsAsFromItsWholeText) {
+    const std::string deep = std::string(600, '[') + std::string(600, ']');
+    struct Case {
+        std::string given_token, command, args;
+    } cases[] = {
+        {token, "store:get", R"({"rid":1,"key":"apps"})"},
+        {token, "run_eval", R"({"label":"qd-g-a_main","code":"console.log('\u3010x\u3011', \"a\\nb\");"})"},
+        {token, "greet", "null"},
+        {"other", "greet", "{}"},
+        {"", "greet", "{}"},
+        {token, "greet", "{\"name\": "},
+        {token, "store:set", "{\"value\":" + deep + "}"},
+    };
+    for (const auto& c : cases) {
+        auto whole = read_page_message(message({{"t", c.given_token}, {"c", c.command}, {"a", c.args}}), token);
+        auto parts = platform::detail::read_page_call(c.given_token, c.command, c.args, token);
+        ASSERT_EQ(parts.ok(), whole.ok()) << c.args;
+        if (!whole.ok()) {
+            EXPECT_EQ(parts.error(), whole.error()) << c.args;
+            continue;
+        }
+        EXPECT_EQ(parts->command, whole->command);
+        EXPECT_EQ(std::get<Json>(parts->payload), std::get<Json>(whole->payload)) << c.args;
+    }
+
+    // Its length is that of the three texts.
+    const std::string args = R"({"pad":")" + std::string(1000, 'x') + "\"}";
+    const std::size_t size = token.size() + std::string("greet").size() + args.size();
+    EXPECT_TRUE(platform::detail::read_page_call(token, "greet", args, token, size).ok());
+    auto refused = platform::detail::read_page_call(token, "greet", args, token, size - 1);
+    ASSERT_FALSE(refused.ok());
+    EXPECT_EQ(refused.error(), "refused: a message of " + std::to_string(size) + " bytes is larger than the " +
+                                   std::to_string(size - 1) + " bytes a page may send at once");
+}

@@ -283,6 +283,14 @@ describe('script filling', () => {
     expect(pageScript(undefined)).toBe(pageScript(false));
   });
 
+  // Every poll sends them: text beyond ASCII would double their size on the way to the site.
+  it('writes every script of its own in ASCII, its texts beyond it as escapes', () => {
+    const ownScripts = [pageScript(false), pageScript(true), opaqueStyleScript, opacityScript(0.5), userScript('0;')!];
+    for (const script of ownScripts) expect(script).toMatch(/^[\x00-\x7f]*$/);
+    expect(pageScript(false)).toContain(`console.log('\\u3010\\u62e6\\u622a\\u4e8b\\u4ef6\\u3011', element);`);
+    expect(userScript('document.title = "标题";')).toContain('document.title = "标题";');
+  });
+
   it('sends no user script for an empty one', () => {
     expect(userScript('')).toBeNull();
     expect(userScript('  \n')).toBeNull();

@@ -9,6 +9,16 @@
 // without it); its `userScriptRan` marks the user's script as run.
 export const pageFlag = '__quendaPageScript';
 
+// The scripts go to the site's page four times a second. Written in ASCII they travel as one byte
+// a character all the way (the toolbar's message to the host, the host's hand-over to the site's
+// web process); a single character beyond Latin-1 makes the whole text two bytes a character,
+// which puts the page script over the size that WebKit sends inside a message, so that each
+// send would make, map and unmap a shared-memory buffer on its way. Our own scripts have
+// text beyond ASCII only inside string literals, where an escape means the same character.
+function asciiOnly(script: string): string {
+  return script.replace(/[^\x00-\x7f]/g, (character) => '\\u' + character.charCodeAt(0).toString(16).padStart(4, '0'));
+}
+
 // What both style scripts share. They set inline styles on the site's root element and body,
 // which the site may style inline too: each value they set is kept per element (in a WeakMap
 // under one namespaced global) with the site's own value from before, so going back puts the
@@ -99,7 +109,7 @@ export const opacityScriptTemplate = `(function () {
 // Links and window-open calls that ask for a new window stay in this web view; the page does not
 // bounce at its ends and gets the browser's own scroll restoration. Its background is the style
 // scripts' concern.
-export const pageScriptTemplate = `(function () {
+export const pageScriptTemplate = asciiOnly(`(function () {
   var flagName = '${pageFlag}';
   if (window[flagName]) return;
 
@@ -162,18 +172,18 @@ export const pageScriptTemplate = `(function () {
     console.error('【初始化拦截事件】异常', error);
   }
   console.log('【初始化拦截事件】注册完成');
-})();`;
+})();`);
 
 // The user's script, at the page's top level (its declarations become the page's globals, as a
 // script of the page's own would), once per document and only after the page script has acted.
-export const userScriptTemplate = `if (window.${pageFlag} && !window.${pageFlag}.userScriptRan) {
+export const userScriptTemplate = asciiOnly(`if (window.${pageFlag} && !window.${pageFlag}.userScriptRan) {
   window.${pageFlag}.userScriptRan = true;
   try {
 {{{JSscript}}}
   } catch (error) {
     console.error('【初始化拦截事件】异常', error);
   }
-}`;
+}`);
 
 // Replaces the first occurrence of the placeholder by the text, taken literally ("$&" and the
 // like stay as they are).
@@ -181,8 +191,13 @@ function fill(template: string, placeholder: string, text: string): string {
   return template.replace(placeholder, () => text);
 }
 
+// The script of the last opacity, kept: the page injector sends it on every poll.
+let lastOpacityScript: { opacity: number; script: string } | undefined;
+
 export function opacityScript(opacity: number): string {
-  return fill(opacityScriptTemplate, '{{{opacity}}}', String(opacity));
+  if (lastOpacityScript?.opacity !== opacity)
+    lastOpacityScript = { opacity, script: fill(opacityScriptTemplate, '{{{opacity}}}', String(opacity)) };
+  return lastOpacityScript.script;
 }
 
 // The page script of a window; links to new windows are kept in it unless the webapp allows

@@ -57,6 +57,29 @@ TEST_F(SmokeTest, AnswersAreDataNeverScript) {
     EXPECT_EQ(page("main", "return window.__injected === undefined;"), true);
 }
 
+// The library writes the arguments of a frozen plain object of plain values once; whatever can
+// still change by the next call (a nested list, a getter, an element of a frozen list, an open
+// object) goes as it is at each call.
+TEST_F(SmokeTest, ArgumentsGoAsTheyAreAtEachCallAlsoWhenTheSameObjectIsSentAgain) {
+    Json sent = page("main", R"(
+        const echo = async (args) => (await window.__QUENDA__.invoke('echo', args)).args;
+        let counter = 1;
+        const fixed = Object.freeze({ text: 'same', n: 1 });
+        const nested = Object.freeze({ list: [1] });
+        const getter = Object.freeze({ get value() { return counter; } });
+        const list = Object.freeze([{ x: 1 }]);
+        const open = { a: 1 };
+        const first = [await echo(fixed), await echo(nested), await echo(getter), await echo(list), await echo(open)];
+        nested.list.push(2);
+        counter = 2;
+        list[0].x = 2;
+        open.a = 2;
+        const second = [await echo(fixed), await echo(nested), await echo(getter), await echo(list), await echo(open)];
+        return { first: first, second: second };)");
+    EXPECT_EQ(sent["first"], Json::parse(R"([{"text":"same","n":1},{"list":[1]},{"value":1},[{"x":1}],{"a":1}])"));
+    EXPECT_EQ(sent["second"], Json::parse(R"([{"text":"same","n":1},{"list":[1,2]},{"value":2},[{"x":2}],{"a":2}])"));
+}
+
 TEST_F(SmokeTest, BytesTravelAsRawBytes) {
     Json echoed = page("main", "return await window.__QUENDA__.invoke('echo', new Uint8Array([0, 1, 255]));");
     EXPECT_EQ(echoed["bytes"], (Json{0, 1, 255}));

@@ -3,6 +3,7 @@
 // object as JSON text; events reach the page library of every own page.
 
 #include <memory>
+#include <optional>
 
 #include "core/app_state.hpp"
 #include "core/page_message.hpp"
@@ -52,6 +53,41 @@ void refuse(WebKitScriptMessageReply* reply, JSCValue* message, const std::strin
     PageReply(reply, jsc_value_get_context(message)).answer(answer_text(CallAnswer{false, nullptr, why}));
 }
 
+// A string property of the message, or none.
+std::optional<std::string> string_field(JSCValue* message, const char* name) {
+    GObjectPtr<JSCValue> field = GObjectPtr<JSCValue>::adopt(jsc_value_object_get_property(message, name));
+    if (!field || !jsc_value_is_string(field.get())) return std::nullopt;
+    char* text = jsc_value_to_string(field.get());
+    if (!text) return std::nullopt;
+    std::string value(text);
+    g_free(text);
+    return value;
+}
+
+// The page library's usual message, {t, c, a} with three strings and no bytes, read field by
+// field: every call of a toolbar's poll is one, and two of them carry a page script. None for a
+// message of another shape, which goes through its JSON text.
+std::optional<Result<detail::PageMessage>> read_usual_call(JSCValue* message, const std::string& token,
+                                                           std::size_t max_bytes) {
+    if (!jsc_value_is_object(message) || jsc_value_is_array(message) || jsc_value_object_has_property(message, "b"))
+        return std::nullopt;
+    auto given_token = string_field(message, "t");
+    auto command = given_token ? string_field(message, "c") : std::nullopt;
+    auto args = command ? string_field(message, "a") : std::nullopt;
+    if (!args) return std::nullopt;
+    return detail::read_page_call(*given_token, std::move(*command), *args, token, max_bytes);
+}
+
+Result<detail::PageMessage> read_message(JSCValue* message, const std::string& token, std::size_t max_bytes) {
+    if (auto usual = read_usual_call(message, token, max_bytes)) return std::move(*usual);
+    char* message_text = jsc_value_to_json(message, 0);
+    // A message that cannot be written as JSON (too deep for the engine) leaves an exception.
+    if (!message_text) jsc_context_clear_exception(jsc_value_get_context(message));
+    auto read = detail::read_page_message(message_text ? message_text : "", token, max_bytes);
+    g_free(message_text);
+    return read;
+}
+
 }  // namespace
 
 void GtkBackend::on_page_message(const std::string& label, JSCValue* message, WebKitScriptMessageReply* reply) {
@@ -69,13 +105,9 @@ void GtkBackend::on_page_message(const std::string& label, JSCValue* message, We
     source.kind = entry->role == PageRole::own && is_own_origin_url(uri) ? CallerKind::own_page : CallerKind::remote_page;
     source.page_url = uri ? uri : "";
 
-    char* message_text = jsc_value_to_json(message, 0);
-    // A message that cannot be written as JSON (too deep for the engine) leaves an exception.
-    if (!message_text) jsc_context_clear_exception(jsc_value_get_context(message));
     const std::size_t max_bytes = source.kind == CallerKind::own_page ? detail::max_own_page_message_bytes
                                                                       : detail::max_remote_page_message_bytes;
-    auto read = detail::read_page_message(message_text ? message_text : "", entry->token, max_bytes);
-    g_free(message_text);
+    auto read = read_message(message, entry->token, max_bytes);
     if (!read) {
         refuse(reply, message, read.error());
         return;

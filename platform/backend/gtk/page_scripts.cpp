@@ -13,6 +13,25 @@ namespace {
 // The part both libraries share: posting a call and reading the host's answer.
 constexpr const char* call_core = R"JS(
   const handler = window.webkit && window.webkit.messageHandlers && window.webkit.messageHandlers.quenda;
+  // The JSON text of arguments that can never change, written once: a frozen plain object of
+  // plain values, such as the one a toolbar hands its page script over with on every poll.
+  const fixedArgsTexts = new WeakMap();
+  function isFixed(args) {
+    if (typeof args !== 'object' || args === null || !Object.isFrozen(args)) return false;
+    if (Object.getPrototypeOf(args) !== Object.prototype) return false;
+    for (const key of Object.keys(args)) {
+      const field = Object.getOwnPropertyDescriptor(args, key);
+      if (!('value' in field) || (typeof field.value === 'object' && field.value !== null)) return false;
+    }
+    return true;
+  }
+  function argsText(args) {
+    let text = fixedArgsTexts.get(args);
+    if (text !== undefined) return text;
+    text = JSON.stringify(args);
+    if (text !== undefined && isFixed(args)) fixedArgsTexts.set(args, text);
+    return text;
+  }
   function invoke(command, args) {
     if (!handler) return Promise.reject('the command bridge is not available');
     const message = { t: token, c: String(command) };
@@ -22,7 +41,7 @@ constexpr const char* call_core = R"JS(
                                                  : new Uint8Array(args.buffer, args.byteOffset, args.byteLength);
         message.b = Array.from(view);
       } else {
-        message.a = JSON.stringify(args === undefined ? {} : args);
+        message.a = args === undefined ? '{}' : argsText(args);
         if (message.a === undefined) message.a = 'null';
       }
     } catch (error) {

@@ -34,4 +34,11 @@ inline constexpr std::size_t max_remote_page_message_bytes = 1024 * 1024;
 Result<PageMessage> read_page_message(std::string_view text, std::string_view token,
                                       std::size_t max_bytes = max_own_page_message_bytes);
 
+// The usual message, whose token, command and arguments' JSON text the backend has read from the
+// web view's value one by one: the same checks and refusals, without writing the whole message
+// as JSON text first (the arguments, a page script among them, would be escaped and read twice).
+// Its size is that of the three texts.
+Result<PageMessage> read_page_call(std::string_view given_token, std::string command, std::string_view args_text,
+                                   std::string_view token, std::size_t max_bytes = max_own_page_message_bytes);
+
 }  // namespace platform::detail
