@@ -1,7 +1,8 @@
 #include "own_pages_engine.hpp"
 
+#include <cstdlib>
 #include <cstring>
-#include <string_view>
+#include <string>
 #include <vector>
 
 extern char** environ;
@@ -29,11 +30,8 @@ char** environment_with_options() {
     copy = new Environment{environ, {}};
     for (char** entry = environ; *entry; ++entry) copy->entries.push_back(*entry);
     for (const char* option : engine_options) {
-        const std::string_view name(option, std::strchr(option, '=') - option);
-        bool set_by_user = false;
-        for (char** entry = environ; *entry && !set_by_user; ++entry)
-            set_by_user = std::strncmp(*entry, name.data(), name.size()) == 0 && (*entry)[name.size()] == '=';
-        if (!set_by_user) copy->entries.push_back(const_cast<char*>(option));
+        const std::string name(option, std::strchr(option, '=') - option);
+        if (!std::getenv(name.c_str())) copy->entries.push_back(const_cast<char*>(option));
     }
     copy->entries.push_back(nullptr);
     return copy->entries.data();

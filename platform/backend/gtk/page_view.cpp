@@ -25,6 +25,12 @@ GtkBackend* backend_of(gpointer data) { return static_cast<GtkBackend*>(data); }
 
 int logical_pixels(double value) { return static_cast<int>(std::lround(std::max(0.0, value))); }
 
+// An own page's load may start the own pages' web process, which takes its engine options then.
+void load_page(WebKitWebView* view, PageRole role, const char* uri) {
+    if (role == PageRole::own) load_own_page(view, uri);
+    else webkit_web_view_load_uri(view, uri);
+}
+
 // The zoom steps of the usual browsers.
 constexpr std::array<double, 17> zoom_steps{0.25, 0.33, 0.5, 0.67, 0.75, 0.8, 0.9, 1.0, 1.1,
                                             1.25, 1.5,  1.75, 2.0, 2.5,  3.0, 4.0, 5.0};
@@ -197,8 +203,7 @@ Result<WebKitWebView*> GtkBackend::make_view(const ViewSpec& spec) {
 
     entry->view = view;
     webviews_[spec.label] = std::move(entry);
-    if (spec.role == PageRole::own) load_own_page(view, spec.uri.c_str());
-    else webkit_web_view_load_uri(view, spec.uri.c_str());
+    load_page(view, spec.role, spec.uri.c_str());
     return view;
 }
 
@@ -250,8 +255,7 @@ Result<std::string> GtkBackend::webview_url(const std::string& label) {
 
 Status GtkBackend::navigate_webview(const std::string& label, const std::string& url) {
     WebviewEntry* entry = find_webview_entry(label);
-    if (entry->role == PageRole::own) load_own_page(entry->view, url.c_str());
-    else webkit_web_view_load_uri(entry->view, url.c_str());
+    load_page(entry->view, entry->role, url.c_str());
     return Status::success();
 }
 
