@@ -14,6 +14,7 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "process_snapshot.hpp"
 #include "test_support/private_home.hpp"
 
 namespace e2e {
@@ -145,7 +146,7 @@ PageResult DesktopSession::run(const std::string& webview, const std::string& sc
         return PageResult{false, nullptr, "the program does not take requests"};
     std::unique_lock lock(mutex_);
     if (!changed_.wait_for(lock, timeout, [&] { return results_.count(id) != 0; }))
-        return PageResult{false, nullptr, "timed out"};
+        return PageResult{false, nullptr, "timed out; the program then:\n" + describe_program(pid())};
     return results_[id];
 }
 

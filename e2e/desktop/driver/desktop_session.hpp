@@ -31,7 +31,7 @@ using namespace std::chrono_literals;
 struct PageResult {
     bool ok = false;
     Json value;         // when ok
-    std::string error;  // otherwise (also "timed out")
+    std::string error;  // otherwise (also "timed out", with what the program was doing then)
 };
 
 class DesktopSession {

@@ -13,9 +13,10 @@
 
 namespace e2e {
 
-// The fields of /proc/<pid>/stat after the process name (state first); empty once it is gone.
-inline std::vector<std::string> stat_after_name(pid_t pid, std::string* name = nullptr) {
-    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+// The fields of a stat file of /proc after the process or thread name (state first); empty once
+// it is gone.
+inline std::vector<std::string> stat_after_name(const std::string& path, std::string* name = nullptr) {
+    std::ifstream stat(path);
     std::string text;
     if (!std::getline(stat, text)) return {};
     const auto open = text.find('('), close = text.rfind(')');
@@ -25,6 +26,10 @@ inline std::vector<std::string> stat_after_name(pid_t pid, std::string* name = n
     std::vector<std::string> fields;
     for (std::string field; rest >> field;) fields.push_back(field);
     return fields;
+}
+
+inline std::vector<std::string> stat_after_name(pid_t pid, std::string* name = nullptr) {
+    return stat_after_name("/proc/" + std::to_string(pid) + "/stat", name);
 }
 
 // The web processes among the children of `program`, earliest started first.
