@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <future>
 #include <thread>
 #include <vector>
@@ -69,27 +70,46 @@ TEST(EventLoop, DelayedTasksRunOnTheLoopNoEarlierThanAsked) {
     using namespace std::chrono;
     EventLoop loop;
     loop.bind_to_current_thread();
-    const auto posted = steady_clock::now();
-    std::vector<std::pair<int, milliseconds>> ran;  // which task, how long after posting
+    struct Posted {
+        int delay_ms;
+        steady_clock::time_point before, after;  // around the call that posted it
+    };
+    std::vector<Posted> posted;
+    std::vector<std::pair<int, steady_clock::time_point>> ran;  // which task (its delay), when
     auto record = [&](int which) {
         EXPECT_TRUE(loop.on_loop_thread());
-        ran.emplace_back(which, duration_cast<milliseconds>(steady_clock::now() - posted));
+        ran.emplace_back(which, steady_clock::now());
+        if (ran.size() == 3) loop.quit(0);
+    };
+    auto post_after = [&](int delay_ms, std::function<void()> task) {
+        const auto before = steady_clock::now();
+        loop.post_after(milliseconds(delay_ms), std::move(task));
+        posted.push_back({delay_ms, before, steady_clock::now()});
     };
     std::thread([&] {
-        loop.post_after(40ms, [&] {
-            record(40);
-            loop.quit(0);
-        });
-        loop.post_after(10ms, [&] { record(10); });
-        loop.post_after(0ms, [&] { record(0); });  // at once, like post
+        post_after(40, [&] { record(40); });
+        post_after(10, [&] { record(10); });
+        post_after(0, [&] { record(0); });  // at once, like post
     }).join();
     EXPECT_EQ(loop.run(), 0);
     ASSERT_EQ(ran.size(), 3u);
-    EXPECT_EQ(ran[0].first, 0);
-    EXPECT_EQ(ran[1].first, 10);
-    EXPECT_GE(ran[1].second, 10ms);
-    EXPECT_EQ(ran[2].first, 40);
-    EXPECT_GE(ran[2].second, 40ms);
+    auto posting = [&](int which) {
+        return *std::find_if(posted.begin(), posted.end(), [&](const Posted& p) { return p.delay_ms == which; });
+    };
+    for (const auto& [which, at] : ran) {
+        const Posted task = posting(which);
+        EXPECT_GE(at - task.before, milliseconds(which)) << "the task of " << which << " ms ran early";
+    }
+    // Tasks run in the order they fall due, not in the order they were posted: a task surely due
+    // before another (a machine under load may post the next one late) ran before it.
+    for (std::size_t first = 0; first < ran.size(); ++first) {
+        for (std::size_t later = first + 1; later < ran.size(); ++later) {
+            const Posted ran_later = posting(ran[later].first), ran_first = posting(ran[first].first);
+            EXPECT_FALSE(ran_later.after + milliseconds(ran_later.delay_ms) < ran_first.before + milliseconds(ran_first.delay_ms))
+                << "the task of " << ran[later].first << " ms was due before the task of " << ran[first].first
+                << " ms but ran after it";
+        }
+    }
 }
 
 TEST(EventLoop, DelayedTasksStillWaitingAtTheEndAreDroppedAndNeverRun) {
