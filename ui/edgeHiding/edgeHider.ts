@@ -39,6 +39,8 @@ export class EdgeHider {
   private stopped = false;
   private stopListening: (() => void) | undefined;
   private firstClassification: ReturnType<typeof setTimeout> | undefined;
+  // Classifications begun; the latest is the only one that may still record.
+  private classifications = 0;
 
   readonly onWindowMoved = debounce((x: number, y: number) => void this.classify(x, y).catch((error) => logger.error('【窗口移动】', error)), moveDelay);
   readonly slideOut = debounce(() => void this.trySlideOut().catch((error) => logger.error('【窗口移动】', error)), slideOutDelay);
@@ -63,18 +65,26 @@ export class EdgeHider {
     this.firstClassification = setTimeout(() => this.onWindowMoved(position.x, position.y), firstClassificationDelay);
   }
 
-  // Records where the window rests now (physical x and y).
+  // Records where the window rests now (physical x and y). Each classification waits for the
+  // host several times, and one away from the left edge also for the screen's size: on a busy
+  // machine an earlier move's classification can still be waiting when a later one has recorded
+  // where the window came to rest. Only the latest move's classification goes on after a wait.
   async classify(x: number, y: number): Promise<void> {
     logger.info('【窗口移动】', x, y);
+    const turn = ++this.classifications;
+    const superseded = () => turn !== this.classifications;
     const scale = await this.window.scaleFactor();
     const size = (await this.window.innerSize()).toLogical(scale);
+    if (superseded()) return;
     if (size.width === 0 || size.height === 0) {
       logger.info('【窗口大小】异常', size.width, size.height, this.width, this.height);
       return;
     }
     this.width = size.width;
     this.height = size.height;
-    if (await this.window.isMaximized()) {
+    const maximized = await this.window.isMaximized();
+    if (superseded()) return;
+    if (maximized) {
       logger.info(`【窗口】${this.label} 最大化`);
       return;
     }
@@ -85,6 +95,7 @@ export class EdgeHider {
       return;
     }
     const screen = await primaryScreenSize();
+    if (superseded()) return;
     this.screen = screen;
     if (screen) logger.info('当前显示器大小', screen.width, screen.height);
     if (screen && dockedAtRight(this.lastX, this.width, screen.width / scale)) {

@@ -107,6 +107,20 @@ describe('edge hider', () => {
     expect(readDockedLabels(rightLabelsKey)).toEqual([label]);
   });
 
+  it('keeps what the last move found when the reading of an earlier move answers after it', async () => {
+    await startPage({ x: 900 });
+    // The screen's size (asked only away from the left edge) comes late on a busy machine.
+    bridge.on('get_window_size', () => new Promise((answer) => setTimeout(() => answer([1920, 1080]), 1000)));
+    bridge.emit('window://moved', { x: 800, y: 120 }, label);
+    await vi.advanceTimersByTimeAsync(300);
+    own.x = 0;
+    bridge.emit('window://moved', { x: 0, y: 120 }, label);
+    await vi.advanceTimersByTimeAsync(2000);
+    expect(readSlideState(label)).toMatchObject({ isLeft: true, isRight: false, x: 0 });
+    expect(readDockedLabels(leftLabelsKey)).toEqual([label]);
+    expect([hider.dockedLeft, hider.dockedRight, hider.lastX]).toEqual([true, false, 0]);
+  });
+
   it('keeps the docking of a maximized or minimized window, and frees a window moved off the edges', async () => {
     await startPage({});
     own.maximized = true;
