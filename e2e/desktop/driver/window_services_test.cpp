@@ -103,7 +103,9 @@ protected:
         session.run_on_display("xdotool search --onlyvisible --name '^Edge Site$' windowmove 0 200");
         ASSERT_TRUE(session.wait_until(toolbar, "const s = JSON.parse(sessionStorage.getItem('qd-slide-store-qd-search-edge') || '{}');"
                                                 "return s.isLeft === true;"))
-            << "the webapp window was not docked at the left edge";
+            << "the webapp window was not docked at the left edge; its record: "
+            << page(toolbar, "return sessionStorage.getItem('qd-slide-store-qd-search-edge');") << "; the window: "
+            << session.run_on_display("xdotool search --name '^Edge Site$' getwindowgeometry");
     }
 
     // The user clicks on window "main" (beside the webapp window, which it is under), which
