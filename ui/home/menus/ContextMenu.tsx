@@ -78,7 +78,10 @@ export function ContextMenu({ id, place, lines, onClose, isOpeningEvent }: Conte
       close();
     };
     const onKey = (event: KeyboardEvent) => {
-      const { entries: current, focused: at } = latest.current;
+      const { entries: current, focused: at, chosen: taken } = latest.current;
+      // A menu whose entry was chosen only shows the choice until it closes: the keys pressed
+      // meanwhile are the page's again (a second Ctrl+, closes the sheet the first one opened).
+      if (taken !== null) return;
       let handled = true;
       if (event.key === 'Escape') close();
       else if (event.key === 'ArrowDown' || event.key === 'ArrowUp') setFocused(nextFocus(current.length, at, event.key === 'ArrowDown' ? 1 : -1));

@@ -4,6 +4,7 @@ import { act, type MouseEvent } from 'react';
 import { createRoot, type Root } from 'react-dom/client';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import '../../i18n/i18n';
+import { usePageHotKeys } from '../usePageHotKeys';
 import { feedbackMs } from './ContextMenu';
 import { backgroundMenuId, tileMenuId, useHomeMenus, type HomeMenuOperations } from './useHomeMenus';
 
@@ -21,6 +22,20 @@ function Board() {
   return (
     <div className="board" onContextMenu={displayMenu}>
       <div className="tile" onContextMenu={(event: MouseEvent) => (event.stopPropagation(), displayWebappMenu('tool', 'notes')(event))} />
+      {menus}
+    </div>
+  );
+}
+
+// The board with the page's own hot keys beside the menus, as on the home screen, counting what
+// Ctrl+, does to the settings sheet.
+let settingsToggles = 0;
+function BoardWithHotKeys() {
+  const toggleSettings = () => void settingsToggles++;
+  const { menus, displayMenu } = useHomeMenus({ ...operations, toggleSettings }, false, () => undefined);
+  usePageHotKeys({ focusSearch: () => undefined, toggleSettings }, false);
+  return (
+    <div className="board" onContextMenu={displayMenu}>
       {menus}
     </div>
   );
@@ -71,5 +86,26 @@ describe('a choice in a menu', () => {
     rightClick(next);
     wait(feedbackMs * 3);
     expect(openMenus()).toEqual([opened]);
+  });
+});
+
+describe('keys while a menu is open', () => {
+  const pressControlComma = () =>
+    act(() => void document.body.dispatchEvent(new KeyboardEvent('keydown', { key: ',', code: 'Comma', ctrlKey: true, bubbles: true, cancelable: true })));
+
+  it('Ctrl+, toggles the sheet once through the menu, and again through the page while the menu shows its choice', () => {
+    settingsToggles = 0;
+    act(() => root.render(<BoardWithHotKeys />));
+    rightClick('.board');
+    pressControlComma();
+    expect(settingsToggles).toBe(1);
+    // The menu closes a moment after the choice: a second press in that moment is the page's.
+    wait(feedbackMs / 2);
+    expect(openMenus()).toEqual([backgroundMenuId]);
+    pressControlComma();
+    expect(settingsToggles).toBe(2);
+    wait(feedbackMs * 3);
+    pressControlComma();
+    expect(settingsToggles).toBe(3);
   });
 });
