@@ -15,6 +15,8 @@ if [ "${1:-}" = "--desktop" ] || [ "${1:-}" = "--all" ] || [ "${1:-}" = "--fuzz"
   # The change log and the FAQ begin their lines with emoji, which show as blanks without an emoji font;
   # the Chinese, Japanese and Korean interfaces show as blanks without a CJK font.
   packages+=(fonts-noto-color-emoji fonts-noto-cjk)
+  # A desktop test whose page call times out reports where the program's main thread is.
+  packages+=(gdb)
   # A Wayland compositor (headless) for the test of a program started in a Wayland session.
   packages+=(weston)
   # The Windows cross-build of the native host and its tests under Wine.

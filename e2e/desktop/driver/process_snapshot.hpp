@@ -1,12 +1,15 @@
 #pragma once
 // What a program under test and its child processes are doing at one moment, in a few lines of
 // text for a failure message: a page call that never comes back then says whether the program
-// spins, waits in the kernel or has lost a process.
+// spins, waits in the kernel or has lost a process, and where its main thread is.
 
 #include <sys/types.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -44,11 +47,33 @@ inline std::string describe_process(pid_t pid) {
     return text + "\n";
 }
 
+// The stack of the program's main thread (where its event loop runs), from gdb when the machine
+// has it; taken once per program, as the attach stops the program for a moment.
+inline std::string main_thread_stack(pid_t program) {
+    static std::mutex mutex;
+    static std::set<pid_t> traced;
+    {
+        std::lock_guard lock(mutex);
+        if (!traced.insert(program).second) return {};
+    }
+    if (!std::filesystem::exists("/usr/bin/gdb")) return {};
+    const std::string command = "timeout 30 /usr/bin/gdb -p " + std::to_string(program) +
+                                " -batch -nx -ex 'thread 1' -ex 'bt 30' 2>/dev/null";
+    FILE* gdb = ::popen(command.c_str(), "r");
+    if (!gdb) return {};
+    std::string stack;
+    char line[4096];
+    while (std::fgets(line, sizeof line, gdb))
+        if (line[0] == '#') stack += std::string("    ") + line;
+    ::pclose(gdb);
+    return stack.empty() ? std::string() : "  its main thread:\n" + stack;
+}
+
 }  // namespace snapshot_detail
 
 inline std::string describe_program(pid_t program) {
     if (program <= 0) return "no program\n";
-    std::string text = snapshot_detail::describe_process(program);
+    std::string text = snapshot_detail::describe_process(program) + snapshot_detail::main_thread_stack(program);
     std::error_code error;
     for (const auto& entry : std::filesystem::directory_iterator("/proc", error)) {
         const std::string file = entry.path().filename();

@@ -15,7 +15,12 @@ std::atomic<XErrorHandler> handler_before{nullptr};
 ErrorTrap::ErrorTrap(Display* display)
     : turn_(trap_turn), display_(display), first_serial_(NextRequest(display)) {
     previous_ = XSetErrorHandler(&ErrorTrap::on_error);
-    handler_before.store(previous_);
+    // The handler may be ours already although no trap is active: GTK pushes and pops error
+    // handlers of its own on the loop thread, and a pop can put back ours, taken while a trap of
+    // another thread was set. The handler that errors of other connections go to must then stay
+    // the one before it: handing them to ourselves would go round for ever, and the loop thread
+    // would spin at GTK's next X error.
+    if (previous_ != &ErrorTrap::on_error) handler_before.store(previous_);
     active_trap.store(this);
 }
 
