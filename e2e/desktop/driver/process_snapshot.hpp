@@ -47,8 +47,9 @@ inline std::string describe_process(pid_t pid) {
     return text + "\n";
 }
 
-// The stack of the program's main thread (where its event loop runs), from gdb when the machine
-// has it; taken once per program, as the attach stops the program for a moment.
+// The stack of the program's main thread (where its event loop runs; gdb attached to a process
+// starts in it), from gdb when the machine has it; taken once per program, as the attach stops
+// the program for a moment.
 inline std::string main_thread_stack(pid_t program) {
     static std::mutex mutex;
     static std::set<pid_t> traced;
@@ -58,7 +59,7 @@ inline std::string main_thread_stack(pid_t program) {
     }
     if (!std::filesystem::exists("/usr/bin/gdb")) return {};
     const std::string command = "timeout 30 /usr/bin/gdb -p " + std::to_string(program) +
-                                " -batch -nx -ex 'thread 1' -ex 'bt 30' 2>/dev/null";
+                                " -batch -nx -ex 'bt 30' 2>/dev/null";
     FILE* gdb = ::popen(command.c_str(), "r");
     if (!gdb) return {};
     std::string stack;
@@ -74,14 +75,7 @@ inline std::string main_thread_stack(pid_t program) {
 inline std::string describe_program(pid_t program) {
     if (program <= 0) return "no program\n";
     std::string text = snapshot_detail::describe_process(program) + snapshot_detail::main_thread_stack(program);
-    std::error_code error;
-    for (const auto& entry : std::filesystem::directory_iterator("/proc", error)) {
-        const std::string file = entry.path().filename();
-        if (file.find_first_not_of("0123456789") != std::string::npos) continue;
-        const pid_t pid = std::stoi(file);
-        const auto fields = stat_after_name(pid);
-        if (fields.size() > 1 && std::stoi(fields[1]) == program) text += snapshot_detail::describe_process(pid);
-    }
+    for (pid_t child : children_of(program)) text += snapshot_detail::describe_process(child);
     return text;
 }
 

@@ -32,26 +32,36 @@ inline std::vector<std::string> stat_after_name(pid_t pid, std::string* name = n
     return stat_after_name("/proc/" + std::to_string(pid) + "/stat", name);
 }
 
-// The web processes among the children of `program`, earliest started first.
-inline std::vector<pid_t> web_processes_of(pid_t program) {
+// The child processes of `program`, earliest started first.
+inline std::vector<pid_t> children_of(pid_t program) {
     struct Started {
         pid_t pid;
         unsigned long long ticks;
     };
     std::vector<Started> found;
-    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc", error)) {
         const std::string file = entry.path().filename();
         if (file.find_first_not_of("0123456789") != std::string::npos) continue;
         const pid_t pid = std::stoi(file);
-        std::string name;
-        const auto fields = stat_after_name(pid, &name);
+        const auto fields = stat_after_name(pid);
         // Fields after the name: state, parent, ..., start time (the 20th).
-        if (fields.size() < 20 || name != "WebKitWebProces" || std::stoi(fields[1]) != program) continue;
+        if (fields.size() < 20 || std::stoi(fields[1]) != program) continue;
         found.push_back({pid, std::stoull(fields[19])});
     }
     std::sort(found.begin(), found.end(), [](const Started& a, const Started& b) { return a.ticks < b.ticks; });
     std::vector<pid_t> pids;
     for (const auto& started : found) pids.push_back(started.pid);
+    return pids;
+}
+
+// The web processes among the children of `program`, earliest started first.
+inline std::vector<pid_t> web_processes_of(pid_t program) {
+    std::vector<pid_t> pids;
+    for (pid_t pid : children_of(program)) {
+        std::string name;
+        if (!stat_after_name(pid, &name).empty() && name == "WebKitWebProces") pids.push_back(pid);
+    }
     return pids;
 }
 
